@@ -1,0 +1,52 @@
+# kt_library(<target> <folder> [DEPS <libs...>] [QT])
+# Builds every .cpp directly in <folder> into one static library. A folder with no
+# sources yet becomes an interface library carrying its dependencies.
+function(kt_library name dir)
+  cmake_parse_arguments(ARG "QT" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
+  if(srcs)
+    add_library(${name} STATIC ${srcs})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    if(ARG_QT)
+      set_target_properties(${name} PROPERTIES AUTOMOC ON)
+    endif()
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+  endif()
+endfunction()
+
+# Adds a link from <lib> to each of <deps> when both have sources (cycles are
+# only allowed among static libraries).
+function(kt_link_if_real lib)
+  get_target_property(type ${lib} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    return()
+  endif()
+  foreach(dep ${ARGN})
+    get_target_property(dtype ${dep} TYPE)
+    if(NOT dtype STREQUAL "INTERFACE_LIBRARY")
+      target_link_libraries(${lib} PUBLIC ${dep})
+    endif()
+  endforeach()
+endfunction()
+
+# kt_tests(<target> <folder under tests/> LIBS <libs...> [QT])
+# One test program per folder from every *_test.cpp in it.
+function(kt_tests name dir)
+  cmake_parse_arguments(ARG "QT" "" "LIBS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${dir}/*.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${name} ${srcs})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} kt_testsupport GTest::gtest GTest::gmock)
+  if(ARG_QT)
+    set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  endif()
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KT_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/fixtures")
+endfunction()

@@ -1,0 +1,35 @@
+#pragma once
+// A fresh temporary directory per test; the settings directory points into it.
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+namespace kt::test {
+
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Fixture: a temp dir with KT_WINDIR set to its "windows" subfolder.
+class TempDirTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  std::filesystem::path dir() const { return tmp_->path(); }
+  std::filesystem::path winDir() const { return tmp_->path() / "windows"; }
+
+ private:
+  std::unique_ptr<TempDir> tmp_;
+};
+
+}  // namespace kt::test
