@@ -1,0 +1,34 @@
+#pragma once
+// The registry of files a program holds open, and the fatal file-error
+// report that lists them. One registry per program; names compare without
+// regard to case and are counted, so nested opens of one file need as many
+// closes.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kt {
+
+inline constexpr std::size_t kMaxFileErrorText = 2047;
+
+// Call right after opening and right after closing, with the same name.
+void NoteFileOpened(std::string_view fileName);
+// A name that is not registered changes nothing.
+void NoteFileClosed(std::string_view fileName);
+
+// Shows "File Error : " with the quoted name and "ErrCode=<code>", then every
+// registered file with its use count, in a box captioned "System Error !",
+// and ends the program with `code` (kt::Fatal). With a null name it shows
+// "Files are left Open." and the list, and returns.
+void ReportFileError(const char* fileName, std::uint16_t code);
+[[noreturn]] void ReportFileError(const std::string& fileName, std::uint16_t code);
+
+// Exit step: reports files still registered (without changing the exit
+// code) and empties the registry.
+void FileErrorsExitCheck();
+// Start-up: makes the registry and installs FileErrorsExitCheck to run at
+// exit (once, however often it is called).
+void FileErrorsUnitInit();
+
+}  // namespace kt

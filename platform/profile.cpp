@@ -1,0 +1,366 @@
+#include "platform/profile.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <optional>
+
+#include "platform/files.h"
+
+namespace kt {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+bool IsBareName(std::string_view fileName) {
+  return fileName.find('/') == std::string_view::npos;
+}
+
+// One line of an INI file with what it says.
+struct Line {
+  enum Kind { other, header, entry };
+  std::string text;
+  Kind kind = other;
+  std::string name;   // section of a header, key of an entry (trimmed)
+  std::string value;  // entry only, trimmed
+};
+
+Line ParseLine(std::string text) {
+  Line line;
+  std::string_view t = Trim(text);
+  if (!t.empty() && t.front() == '[') {
+    t.remove_prefix(1);
+    std::size_t close = t.find(']');
+    line.kind = Line::header;
+    line.name = Trim(t.substr(0, close));
+  } else if (!t.empty() && t.front() != ';') {
+    std::size_t eq = t.find('=');
+    if (eq != std::string_view::npos) {
+      line.kind = Line::entry;
+      line.name = Trim(t.substr(0, eq));
+      line.value = Trim(t.substr(eq + 1));
+    }
+  }
+  line.text = std::move(text);
+  return line;
+}
+
+struct IniText {
+  std::vector<Line> lines;
+  std::string eol = "\n";
+};
+
+IniText ParseIni(const std::string& data) {
+  IniText ini;
+  std::size_t pos = 0;
+  bool eolSeen = false;
+  while (pos < data.size()) {
+    std::size_t nl = data.find('\n', pos);
+    std::size_t end = nl == std::string::npos ? data.size() : nl;
+    std::size_t textEnd = end;
+    if (textEnd > pos && data[textEnd - 1] == '\r') --textEnd;
+    if (!eolSeen && nl != std::string::npos) {
+      eolSeen = true;
+      if (textEnd != end) ini.eol = "\r\n";
+    }
+    ini.lines.push_back(ParseLine(data.substr(pos, textEnd - pos)));
+    pos = nl == std::string::npos ? data.size() : nl + 1;
+  }
+  return ini;
+}
+
+std::string SerializeIni(const IniText& ini) {
+  std::string out;
+  for (const Line& line : ini.lines) {
+    out += line.text;
+    out += ini.eol;
+  }
+  return out;
+}
+
+// The whole file; nullopt when it exists but cannot be read as a file. A
+// missing file reads as empty.
+std::optional<std::string> ReadWholeFile(const fs::path& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return std::string();
+    return std::nullopt;
+  }
+  std::string data;
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  char buffer[8192];
+  while (ok) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    data.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  if (!ok) return std::nullopt;
+  return data;
+}
+
+// Index ranges [header, end) of every section named `section`.
+std::vector<std::pair<std::size_t, std::size_t>> SectionRanges(const IniText& ini,
+                                                               std::string_view section) {
+  std::vector<std::pair<std::size_t, std::size_t>> ranges;
+  for (std::size_t i = 0; i < ini.lines.size(); ++i) {
+    if (ini.lines[i].kind != Line::header || !SameNameNoCase(ini.lines[i].name, section)) {
+      continue;
+    }
+    std::size_t end = i + 1;
+    while (end < ini.lines.size() && ini.lines[end].kind != Line::header) ++end;
+    ranges.emplace_back(i, end);
+    i = end - 1;
+  }
+  return ranges;
+}
+
+std::string StoredValue(std::string_view value, std::size_t maxChars) {
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+      value.back() == value.front()) {
+    value = value.substr(1, value.size() - 2);
+  }
+  std::size_t limit = std::min(maxChars, kMaxProfileValue);
+  return std::string(value.substr(0, limit));
+}
+
+IniText LoadForReading(std::string_view fileName) {
+  std::optional<std::string> data = ReadWholeFile(ProfilePath(fileName));
+  return data ? ParseIni(*data) : IniText{};
+}
+
+std::string LowerName(std::string_view name) {
+  std::string lower(name);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lower;
+}
+
+// Holds an exclusive flock on the companion lock file while alive.
+class ProfileLock {
+ public:
+  explicit ProfileLock(const fs::path& lockPath) {
+    fd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd_ < 0) return;
+    while (::flock(fd_, LOCK_EX) != 0) {
+      if (errno != EINTR) {
+        ::close(fd_);
+        fd_ = -1;
+        return;
+      }
+    }
+  }
+  ~ProfileLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+  }
+  ProfileLock(const ProfileLock&) = delete;
+  ProfileLock& operator=(const ProfileLock&) = delete;
+  bool held() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
+
+// Applies one write to the parsed file; false when nothing changed.
+bool ApplyWrite(IniText& ini, std::string_view section, const char* key, const char* value) {
+  auto ranges = SectionRanges(ini, section);
+  std::vector<Line>& lines = ini.lines;
+
+  if (!key) {
+    if (ranges.empty()) return false;
+    for (auto it = ranges.rbegin(); it != ranges.rend(); ++it) {
+      auto [begin, end] = *it;
+      std::size_t last = end;
+      while (last > begin + 1 && Trim(lines[last - 1].text).empty()) --last;
+      // Keep one blank separator: drop the section's trailing blanks only
+      // when a blank line already stands before it.
+      bool blankBefore = begin == 0 || Trim(lines[begin - 1].text).empty();
+      std::size_t eraseEnd = blankBefore ? end : last;
+      lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(begin),
+                  lines.begin() + static_cast<std::ptrdiff_t>(eraseEnd));
+    }
+    return true;
+  }
+
+  std::string_view keyName = Trim(key);
+  if (!value) {
+    bool changed = false;
+    for (auto it = ranges.rbegin(); it != ranges.rend(); ++it) {
+      for (std::size_t i = it->second; i-- > it->first + 1;) {
+        if (lines[i].kind == Line::entry && SameNameNoCase(lines[i].name, keyName)) {
+          lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
+          changed = true;
+        }
+      }
+    }
+    return changed;
+  }
+
+  std::string_view text = value;
+  text = text.substr(0, text.find_first_of("\r\n"));
+  for (auto [begin, end] : ranges) {
+    for (std::size_t i = begin + 1; i < end; ++i) {
+      if (lines[i].kind == Line::entry && SameNameNoCase(lines[i].name, keyName)) {
+        std::string newText = lines[i].name + "=" + std::string(text);
+        if (newText == lines[i].text) return false;
+        lines[i] = ParseLine(std::move(newText));
+        return true;
+      }
+    }
+  }
+
+  Line entry = ParseLine(std::string(keyName) + "=" + std::string(text));
+  if (ranges.empty()) {
+    if (!lines.empty() && !Trim(lines.back().text).empty()) lines.push_back(ParseLine(""));
+    lines.push_back(ParseLine("[" + std::string(section) + "]"));
+    lines.push_back(std::move(entry));
+    return true;
+  }
+  auto [begin, end] = ranges.front();
+  std::size_t at = end;
+  while (at > begin + 1 && Trim(lines[at - 1].text).empty()) --at;
+  lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(entry));
+  return true;
+}
+
+}  // namespace
+
+fs::path SettingsDir() {
+  if (const char* winDir = std::getenv("KT_WINDIR"); winDir && *winDir) {
+    return fs::path(winDir);
+  }
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/') {
+    return fs::path(xdg) / "ktbb";
+  }
+  const char* home = std::getenv("HOME");
+  if (!home || !*home) {
+    if (const passwd* pw = ::getpwuid(::getuid())) home = pw->pw_dir;
+  }
+  return fs::path(home && *home ? home : ".") / ".config" / "ktbb";
+}
+
+fs::path ProfilePath(std::string_view fileName) {
+  if (!IsBareName(fileName)) return ResolvePathNoCase(fs::path(std::string(fileName)));
+  fs::path dir = SettingsDir();
+  if (std::optional<fs::path> found = FindFileNoCase(dir, fileName)) return *found;
+  return dir / std::string(fileName);
+}
+
+std::string GetPrivateProfileString(const char* section, const char* key,
+                                    const char* defaultText, std::size_t maxChars,
+                                    std::string_view fileName) {
+  if (!section) return {};
+  if (!key) {
+    std::string list;
+    for (const std::string& name : ProfileKeyNames(section, fileName)) {
+      if (list.size() + name.size() + 1 > maxChars) break;
+      list += name;
+      list += '\0';
+    }
+    return list;
+  }
+  IniText ini = LoadForReading(fileName);
+  std::string_view keyName = Trim(key);
+  for (auto [begin, end] : SectionRanges(ini, Trim(section))) {
+    for (std::size_t i = begin + 1; i < end; ++i) {
+      const Line& line = ini.lines[i];
+      if (line.kind == Line::entry && SameNameNoCase(line.name, keyName)) {
+        return StoredValue(line.value, maxChars);
+      }
+    }
+  }
+  std::string_view fallback = defaultText ? defaultText : "";
+  while (!fallback.empty() && IsBlank(fallback.back())) fallback.remove_suffix(1);
+  return std::string(fallback.substr(0, maxChars));
+}
+
+std::vector<std::string> ProfileKeyNames(const char* section, std::string_view fileName) {
+  std::vector<std::string> names;
+  if (!section) return names;
+  IniText ini = LoadForReading(fileName);
+  for (auto [begin, end] : SectionRanges(ini, Trim(section))) {
+    for (std::size_t i = begin + 1; i < end; ++i) {
+      const Line& line = ini.lines[i];
+      if (line.kind != Line::entry) continue;
+      bool seen = false;
+      for (const std::string& name : names) seen = seen || SameNameNoCase(name, line.name);
+      if (!seen) names.push_back(line.name);
+    }
+  }
+  return names;
+}
+
+std::uint16_t GetPrivateProfileInt(const char* section, const char* key, int defaultValue,
+                                   std::string_view fileName) {
+  std::string text = GetPrivateProfileString(section, key, "", kMaxProfileValue, fileName);
+  if (text.empty()) return static_cast<std::uint16_t>(defaultValue);
+  std::size_t pos = 0;
+  bool negative = false;
+  if (text[pos] == '-' || text[pos] == '+') negative = text[pos++] == '-';
+  std::uint16_t number = 0;
+  for (; pos < text.size() && text[pos] >= '0' && text[pos] <= '9'; ++pos) {
+    number = static_cast<std::uint16_t>(number * 10u + static_cast<unsigned>(text[pos] - '0'));
+  }
+  return negative ? static_cast<std::uint16_t>(0u - number) : number;
+}
+
+bool WritePrivateProfileString(const char* section, const char* key, const char* value,
+                               std::string_view fileName) {
+  if (!section) return false;
+  std::string_view sectionName = Trim(section);
+  if (sectionName.find_first_of("]\r\n") != std::string_view::npos) return false;
+  if (key) {
+    std::string_view keyName = Trim(key);
+    if (keyName.find_first_of("=\r\n") != std::string_view::npos) return false;
+    if (!keyName.empty() && (keyName.front() == ';' || keyName.front() == '[')) return false;
+  }
+
+  std::string requested(fileName);
+  fs::path dir;
+  std::string name;
+  if (IsBareName(requested)) {
+    dir = SettingsDir();
+    name = requested;
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) return false;
+  } else {
+    fs::path given = ResolvePathNoCase(fs::path(requested));
+    dir = given.parent_path();
+    name = given.filename().string();
+  }
+  if (name.empty()) return false;
+
+  ProfileLock lock(dir / ("." + LowerName(name) + ".lock"));
+  if (!lock.held()) return false;
+
+  // Found again under the lock: another program may have made it meanwhile.
+  fs::path path = dir / name;
+  if (std::optional<fs::path> found = FindFileNoCase(dir, name)) path = *found;
+  std::optional<std::string> data = ReadWholeFile(path);
+  if (!data) return false;  // never replace a file that could not be read
+  IniText ini = ParseIni(*data);
+  if (!ApplyWrite(ini, sectionName, key, value)) return true;
+  return !ReplaceFileAtomically(path, SerializeIni(ini));
+}
+
+}  // namespace kt
