@@ -78,10 +78,10 @@ bool ReadIniOnOff(const char* section, const char* key, bool defaultValue) {
   return IsOnText(ReadIniString(section, key, OnOffText(defaultValue), 15));
 }
 
-std::optional<TStrCollection> ReadExcludeList(const char* section) {
+std::optional<TExcludeList> ReadExcludeList(const char* section) {
   std::string value = ReadIniString(section, ini::kExcludeList, "", kExcludeListChars);
   if (value.empty()) return std::nullopt;
-  TStrCollection items;
+  TExcludeList items;
   std::size_t pos = 0;
   while (pos < value.size()) {
     std::string item = NextField(value, pos, ',', kExcludeItemChars, "");
@@ -90,11 +90,11 @@ std::optional<TStrCollection> ReadExcludeList(const char* section) {
   return items;
 }
 
-bool WriteExcludeList(const char* section, const TStrCollection* list) {
+bool WriteExcludeList(const char* section, const TExcludeList* list) {
   if (!list) return true;
   std::string text;
   for (std::size_t i = 0; i < list->size(); ++i) {
-    const TStrItem& item = (*list)[i];
+    const std::string& item = (*list)[i];
     if (item.empty()) continue;
     if (i > 0) AppendWithin(text, ",", kExcludeListChars);
     AppendWithin(text, item, kExcludeListChars);

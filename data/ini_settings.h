@@ -59,9 +59,8 @@ inline constexpr char kHalvicSlugging[] = "HalvicSlugging";
 inline constexpr char kExcludeList[] = "ExcludeList";
 }  // namespace ini
 
-// One item of a comma list, and the list.
-using TStrItem = std::string;
-using TStrCollection = std::vector<TStrItem>;
+// The window classes of an exclusion list.
+using TExcludeList = std::vector<std::string>;
 
 // "On" or "Off".
 const char* OnOffText(bool value);
@@ -92,10 +91,10 @@ bool ReadIniOnOff(const char* section, const char* key, bool defaultValue);
 
 // The items of the section's "ExcludeList" (quoted items may hold commas,
 // empty items dropped); nullopt when the key is missing or empty.
-std::optional<TStrCollection> ReadExcludeList(const char* section);
+std::optional<TExcludeList> ReadExcludeList(const char* section);
 // Writes the non-empty items joined by commas (within 255 characters);
 // nothing for a null list.
-bool WriteExcludeList(const char* section, const TStrCollection* list);
+bool WriteExcludeList(const char* section, const TExcludeList* list);
 
 // The install directory (COMMON/InstallPath made absolute, else the
 // directory of the running program), ending in '/', then `name` and

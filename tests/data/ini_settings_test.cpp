@@ -99,18 +99,18 @@ TEST_F(IniSettingsTest, OnOffRoundTrip) {
 struct ExcludeCase {
   const char* name;
   const char* stored;  // nullptr: key missing
-  std::optional<TStrCollection> expected;
+  std::optional<TExcludeList> expected;
 };
 
 TEST_F(IniSettingsTest, ReadExcludeListSplitsTheCommaList) {
   const ExcludeCase cases[] = {
       {"missing key", nullptr, std::nullopt},
       {"empty value", "", std::nullopt},
-      {"two classes", "KTPennwick,KTDraft", TStrCollection{"KTPennwick", "KTDraft"}},
-      {"empty item dropped", "KTPennwick,,KTDraft", TStrCollection{"KTPennwick", "KTDraft"}},
-      {"quoted item keeps its comma", "\"A,B\",C,D", TStrCollection{"A,B", "C", "D"}},
-      {"only separators", ",,", TStrCollection{}},
-      {"unpaired quote is a character", "A\"B,C", TStrCollection{"A\"B", "C"}},
+      {"two classes", "KTPennwick,KTDraft", TExcludeList{"KTPennwick", "KTDraft"}},
+      {"empty item dropped", "KTPennwick,,KTDraft", TExcludeList{"KTPennwick", "KTDraft"}},
+      {"quoted item keeps its comma", "\"A,B\",C,D", TExcludeList{"A,B", "C", "D"}},
+      {"only separators", ",,", TExcludeList{}},
+      {"unpaired quote is a character", "A\"B,C", TExcludeList{"A\"B", "C"}},
   };
   for (const ExcludeCase& c : cases) {
     Store(c.stored ? std::string("[DRAFT]\nExcludeList=") + c.stored + "\n" : "[DRAFT]\n");
@@ -120,21 +120,21 @@ TEST_F(IniSettingsTest, ReadExcludeListSplitsTheCommaList) {
 
 TEST_F(IniSettingsTest, ReadExcludeListCutsLongItems) {
   Store("[DRAFT]\nExcludeList=" + std::string(200, 'x') + ",KTDraft\n");
-  std::optional<TStrCollection> list = ReadExcludeList(ini::kDraft);
+  std::optional<TExcludeList> list = ReadExcludeList(ini::kDraft);
   ASSERT_TRUE(list);
-  EXPECT_EQ(*list, (TStrCollection{std::string(127, 'x'), "KTDraft"}));
+  EXPECT_EQ(*list, (TExcludeList{std::string(127, 'x'), "KTDraft"}));
 }
 
 TEST_F(IniSettingsTest, WriteExcludeListJoinsItems) {
-  TStrCollection list{"KTPennwick", "", "KTDraft"};
+  TExcludeList list{"KTPennwick", "", "KTDraft"};
   ASSERT_TRUE(WriteExcludeList(ini::kPennwick, &list));
   EXPECT_EQ(Stored(ini::kPennwick, ini::kExcludeList), "KTPennwick,KTDraft");
-  EXPECT_EQ(ReadExcludeList(ini::kPennwick), (TStrCollection{"KTPennwick", "KTDraft"}));
+  EXPECT_EQ(ReadExcludeList(ini::kPennwick), (TExcludeList{"KTPennwick", "KTDraft"}));
 
   EXPECT_TRUE(WriteExcludeList(ini::kDraft, nullptr));
   EXPECT_EQ(Stored(ini::kDraft, ini::kExcludeList), "<missing>");
 
-  TStrCollection longList(40, "KTPennwick");
+  TExcludeList longList(40, "KTPennwick");
   ASSERT_TRUE(WriteExcludeList(ini::kDraft, &longList));
   EXPECT_EQ(Stored(ini::kDraft, ini::kExcludeList).size(), 255u);
 }
