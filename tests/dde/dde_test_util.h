@@ -1,0 +1,108 @@
+#pragma once
+// Shared pieces of the DDE tests: an instance whose callback records every
+// call and answers through a handler, in a fresh DDE directory.
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "platform/dde/dde_instance.h"
+#include "tests/support/temp_dir.h"
+
+namespace kt::test {
+
+// Runs the event loop until `done` answers true; false after `ms`.
+inline bool WaitFor(const std::function<bool()>& done, int ms = 5000) {
+  if (done()) return true;
+  QEventLoop loop;
+  QTimer tick;
+  QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+    if (done()) loop.quit();
+  });
+  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+  tick.start(2);
+  loop.exec();
+  return done();
+}
+
+// One callback call as seen by the program.
+struct DdeCall {
+  std::uint16_t type = 0;
+  std::uint16_t format = 0;
+  dde::Hconv conv = 0;
+  dde::Hsz hsz1 = 0;
+  dde::Hsz hsz2 = 0;
+  dde::Hdata data = 0;
+  std::uint32_t data2 = 0;
+  std::string text1;  // texts of hsz1 and hsz2
+  std::string text2;
+  std::string bytes;  // the data handle's bytes
+};
+
+class DdeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tmp_ = std::make_unique<TempDir>();
+    setenv("KT_DDE_DIR", ddeDir().c_str(), 1);
+    Start(0);
+  }
+  void TearDown() override {
+    inst_.reset();
+    unsetenv("KT_DDE_DIR");
+    tmp_.reset();
+  }
+
+  void Start(std::uint32_t flags) {
+    inst_.reset();
+    std::uint16_t error = 0;
+    inst_ = dde::Instance::Initialize(
+        [this](std::uint16_t type, std::uint16_t format, dde::Hconv conv, dde::Hsz hsz1,
+               dde::Hsz hsz2, dde::Hdata data, std::uint32_t, std::uint32_t data2) {
+          DdeCall c{type, format, conv, hsz1, hsz2, data, data2,
+                    inst_->QueryString(hsz1), inst_->QueryString(hsz2), {}};
+          if (data) {
+            c.bytes.resize(inst_->GetData(data, nullptr, 0, 0));
+            inst_->GetData(data, c.bytes.data(), static_cast<std::uint32_t>(c.bytes.size()), 0);
+          }
+          calls.push_back(c);
+          if (handler) return handler(c);
+          return type == dde::xtypConnect ? 1u : 0u;
+        },
+        flags, &error);
+    ASSERT_TRUE(inst_) << "error " << error;
+  }
+
+  std::filesystem::path ddeDir() const { return tmp_->path() / "dde"; }
+  dde::Hsz H(const std::string& text) { return inst_->CreateStringHandle(text); }
+  std::string Bytes(dde::Hdata h) {
+    std::string out(inst_->GetData(h, nullptr, 0, 0), '\0');
+    inst_->GetData(h, out.data(), static_cast<std::uint32_t>(out.size()), 0);
+    return out;
+  }
+  // Registers `service`.
+  void Serve(const std::string& service = "KtTest") {
+    ASSERT_TRUE(inst_->NameService(H(service), dde::dnsRegister)) << inst_->GetLastError();
+  }
+  std::vector<DdeCall> CallsOf(std::uint16_t type) const {
+    std::vector<DdeCall> out;
+    for (const DdeCall& c : calls)
+      if (c.type == type) out.push_back(c);
+    return out;
+  }
+
+  std::unique_ptr<dde::Instance> inst_;
+  std::vector<DdeCall> calls;
+  std::function<std::uint32_t(const DdeCall&)> handler;
+
+ private:
+  std::unique_ptr<TempDir> tmp_;
+};
+
+}  // namespace kt::test
