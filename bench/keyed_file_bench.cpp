@@ -1,0 +1,314 @@
+// Insert, find, update and delete of 100,000 keyed records: the keyed record
+// files against SQLite doing the same work at the same durability (each
+// batch of changes one transaction flushed to the disk: our journaled Close,
+// SQLite's rollback journal with synchronous=FULL).
+//
+// Records of 128 bytes keyed by (player word, team word), like the season
+// statistics files. Each benchmark's iteration does the whole batch.
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "data/keyed_file.h"
+#include "platform/binary.h"
+
+#ifdef KT_HAVE_SQLITE
+#include <sqlite3.h>
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+using kt::TKeyedFile;
+
+constexpr int kRecords = 100000;
+constexpr std::uint16_t kRecSize = 128;
+
+struct Key {
+  std::uint16_t player;
+  std::uint16_t team;
+};
+
+// All keys in a shuffled order.
+const std::vector<Key>& Keys() {
+  static const std::vector<Key> keys = [] {
+    std::vector<Key> k;
+    for (int p = 0; p < 1000; ++p)
+      for (int t = 0; t < kRecords / 1000; ++t) k.push_back({static_cast<std::uint16_t>(p + 1),
+                                                             static_cast<std::uint16_t>(t)});
+    std::shuffle(k.begin(), k.end(), std::mt19937(42));
+    return k;
+  }();
+  return keys;
+}
+
+void FillRecord(std::uint8_t* r, const Key& k, std::uint8_t salt) {
+  kt::StoreU16(r, k.player);
+  kt::StoreU16(r + 2, k.team);
+  for (int i = 4; i < kRecSize; ++i) r[i] = static_cast<std::uint8_t>(k.player + i + salt);
+}
+
+fs::path BenchDir(const char* name) {
+  fs::path p = fs::temp_directory_path() / ("kt-bench-" + std::to_string(getpid())) / name;
+  fs::remove_all(p);
+  fs::create_directories(p);
+  return p;
+}
+
+void CopyDir(const fs::path& from, const fs::path& to) {
+  fs::remove_all(to);
+  fs::create_directories(to);
+  for (const auto& e : fs::directory_iterator(from)) fs::copy_file(e.path(), to / e.path().filename());
+}
+
+class TStatFile : public TKeyedFile {
+ protected:
+  bool GetKey(int indexNo, void* key, const void* rec, std::uint16_t) override {
+    if (indexNo != 0) return false;
+    std::memcpy(key, rec, 4);
+    return true;
+  }
+};
+
+struct KeyedEngine {
+  static constexpr const char* kName = "KeyedFile";
+  fs::path dir;
+  TStatFile f;
+
+  static fs::path File(const fs::path& d) { return d / "PLYROFF.DAT"; }
+  void Create(const fs::path& d) {
+    dir = d;
+    f.Open(File(d).string(), kRecSize, kt::TRawFile::kCreate | kt::TRawFile::kReadWrite, true,
+           false, 1);
+    kt::TKeyDescriptor desc;
+    desc.fields.push_back({kt::ktWord, 0, 2});
+    desc.fields.push_back({kt::ktWord, 0, 2});
+    if (f.AddIndex(desc, 100, false) != 0) throw std::runtime_error("no index");
+  }
+  void Open(const fs::path& d) {
+    dir = d;
+    f.Open(File(d).string(), kRecSize, kt::TRawFile::kReadWrite, true, false, 1);
+    if (f.Status() != 0) throw std::runtime_error("open failed");
+  }
+  void Commit() {
+    f.Close();
+    if (f.Status() != 0) throw std::runtime_error("flush failed");
+  }
+  void Finish() { f.Done(); }
+  std::int32_t Locate(const Key& k, std::uint8_t* rec) {
+    std::uint8_t key[4];
+    kt::StoreU16(key, k.player);
+    kt::StoreU16(key + 2, k.team);
+    std::int32_t recNo = 0;
+    if (f.Find(0, key, recNo, rec, kRecSize) != TKeyedFile::kfFound)
+      throw std::runtime_error("not found");
+    return recNo;
+  }
+  void Insert(const Key& k, std::uint8_t* rec) {
+    if (!f.Add(rec, kRecSize)) throw std::runtime_error("add failed");
+    (void)k;
+  }
+  void Find(const Key& k, std::uint8_t* rec) { Locate(k, rec); }
+  void Update(const Key& k, std::uint8_t* rec) {
+    std::int32_t recNo = Locate(k, rec);
+    rec[10] ^= 0xFF;
+    if (!f.Update(recNo, rec, kRecSize)) throw std::runtime_error("update failed");
+  }
+  void Delete(const Key& k, std::uint8_t* rec) {
+    std::int32_t recNo = Locate(k, rec);
+    if (!f.Delete(recNo, rec, kRecSize)) throw std::runtime_error("delete failed");
+  }
+};
+
+#ifdef KT_HAVE_SQLITE
+struct SqliteEngine {
+  static constexpr const char* kName = "SQLite";
+  sqlite3* db = nullptr;
+  sqlite3_stmt* insert = nullptr;
+  sqlite3_stmt* find = nullptr;
+  sqlite3_stmt* update = nullptr;
+  sqlite3_stmt* remove = nullptr;
+
+  void Exec(const char* sql) {
+    char* err = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+      std::string m = err ? err : "sqlite error";
+      sqlite3_free(err);
+      throw std::runtime_error(m);
+    }
+  }
+  void Prepare(sqlite3_stmt** s, const char* sql) {
+    if (sqlite3_prepare_v2(db, sql, -1, s, nullptr) != SQLITE_OK)
+      throw std::runtime_error(sqlite3_errmsg(db));
+  }
+  void OpenDb(const fs::path& d) {
+    if (sqlite3_open((d / "stats.db").c_str(), &db) != SQLITE_OK) throw std::runtime_error("open");
+    Exec("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;");
+  }
+  void Create(const fs::path& d) {
+    OpenDb(d);
+    Exec("CREATE TABLE rec(player INTEGER NOT NULL, team INTEGER NOT NULL, data BLOB, "
+         "PRIMARY KEY(player, team))");
+    Begin();
+  }
+  void Open(const fs::path& d) {
+    OpenDb(d);
+    Begin();
+  }
+  void Begin() {
+    Exec("BEGIN");
+    Prepare(&insert, "INSERT INTO rec(player, team, data) VALUES(?, ?, ?)");
+    Prepare(&find, "SELECT data FROM rec WHERE player = ? AND team = ?");
+    Prepare(&update, "UPDATE rec SET data = ? WHERE player = ? AND team = ?");
+    Prepare(&remove, "DELETE FROM rec WHERE player = ? AND team = ?");
+  }
+  void Commit() {
+    for (sqlite3_stmt* s : {insert, find, update, remove}) sqlite3_finalize(s);
+    insert = find = update = remove = nullptr;
+    Exec("COMMIT");
+  }
+  void Finish() {
+    sqlite3_close(db);
+    db = nullptr;
+  }
+  static void Step(sqlite3_stmt* s, int want) {
+    if (sqlite3_step(s) != want) throw std::runtime_error("step failed");
+    sqlite3_reset(s);
+  }
+  void Insert(const Key& k, std::uint8_t* rec) {
+    sqlite3_bind_int(insert, 1, k.player);
+    sqlite3_bind_int(insert, 2, k.team);
+    sqlite3_bind_blob(insert, 3, rec + 4, kRecSize - 4, SQLITE_STATIC);
+    Step(insert, SQLITE_DONE);
+  }
+  void Find(const Key& k, std::uint8_t* rec) {
+    sqlite3_bind_int(find, 1, k.player);
+    sqlite3_bind_int(find, 2, k.team);
+    if (sqlite3_step(find) != SQLITE_ROW) throw std::runtime_error("not found");
+    std::memcpy(rec + 4, sqlite3_column_blob(find, 0), kRecSize - 4);
+    sqlite3_reset(find);
+  }
+  void Update(const Key& k, std::uint8_t* rec) {
+    Find(k, rec);
+    rec[10] ^= 0xFF;
+    sqlite3_bind_blob(update, 1, rec + 4, kRecSize - 4, SQLITE_STATIC);
+    sqlite3_bind_int(update, 2, k.player);
+    sqlite3_bind_int(update, 3, k.team);
+    Step(update, SQLITE_DONE);
+  }
+  void Delete(const Key& k, std::uint8_t* rec) {
+    Find(k, rec);
+    sqlite3_bind_int(remove, 1, k.player);
+    sqlite3_bind_int(remove, 2, k.team);
+    Step(remove, SQLITE_DONE);
+  }
+};
+#endif
+
+// A directory holding all records, made once per engine and copied for each
+// iteration that changes it.
+template <class Engine>
+const fs::path& Populated() {
+  static const fs::path dir = [] {
+    fs::path d = BenchDir((std::string(Engine::kName) + "-full").c_str());
+    Engine e;
+    e.Create(d);
+    std::uint8_t rec[kRecSize];
+    for (const Key& k : Keys()) {
+      FillRecord(rec, k, 0);
+      e.Insert(k, rec);
+    }
+    e.Commit();
+    e.Finish();
+    return d;
+  }();
+  return dir;
+}
+
+template <class Engine>
+void BM_Insert(benchmark::State& state) {
+  const fs::path work = BenchDir((std::string(Engine::kName) + "-insert").c_str());
+  std::uint8_t rec[kRecSize];
+  for (auto _ : state) {
+    state.PauseTiming();
+    fs::remove_all(work);
+    fs::create_directories(work);
+    state.ResumeTiming();
+    Engine e;
+    e.Create(work);
+    for (const Key& k : Keys()) {
+      FillRecord(rec, k, 1);
+      e.Insert(k, rec);
+    }
+    e.Commit();
+    e.Finish();
+  }
+  state.SetItemsProcessed(state.iterations() * kRecords);
+}
+
+// `op` over every record of a fresh copy of the populated files, committed.
+template <class Engine, class Op>
+void RunOverAll(benchmark::State& state, const char* what, Op op) {
+  const fs::path work = BenchDir((std::string(Engine::kName) + "-" + what).c_str());
+  std::uint8_t rec[kRecSize];
+  for (auto _ : state) {
+    state.PauseTiming();
+    CopyDir(Populated<Engine>(), work);
+    state.ResumeTiming();
+    Engine e;
+    e.Open(work);
+    for (const Key& k : Keys()) op(e, k, rec);
+    e.Commit();
+    e.Finish();
+  }
+  state.SetItemsProcessed(state.iterations() * kRecords);
+}
+
+template <class Engine>
+void BM_Find(benchmark::State& state) {
+  RunOverAll<Engine>(state, "find", [](Engine& e, const Key& k, std::uint8_t* r) { e.Find(k, r); });
+}
+template <class Engine>
+void BM_Update(benchmark::State& state) {
+  RunOverAll<Engine>(state, "update",
+                     [](Engine& e, const Key& k, std::uint8_t* r) { e.Update(k, r); });
+}
+template <class Engine>
+void BM_Delete(benchmark::State& state) {
+  RunOverAll<Engine>(state, "delete",
+                     [](Engine& e, const Key& k, std::uint8_t* r) { e.Delete(k, r); });
+}
+
+#ifdef KT_HAVE_SQLITE
+#define KT_SIDE_BY_SIDE(bm)                                                   \
+  BENCHMARK_TEMPLATE(bm, KeyedEngine)->Unit(benchmark::kMillisecond);        \
+  BENCHMARK_TEMPLATE(bm, SqliteEngine)->Unit(benchmark::kMillisecond)
+#else
+#define KT_SIDE_BY_SIDE(bm) BENCHMARK_TEMPLATE(bm, KeyedEngine)->Unit(benchmark::kMillisecond)
+#endif
+
+KT_SIDE_BY_SIDE(BM_Insert);
+KT_SIDE_BY_SIDE(BM_Find);
+KT_SIDE_BY_SIDE(BM_Update);
+KT_SIDE_BY_SIDE(BM_Delete);
+
+// Removes this run's files at exit.
+struct Cleanup {
+  ~Cleanup() {
+    std::error_code ec;
+    fs::remove_all(fs::temp_directory_path() / ("kt-bench-" + std::to_string(getpid())), ec);
+  }
+} cleanup;
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,455 @@
+#include "platform/journal.h"
+
+// Journal file KTFILES.JNL (little-endian):
+//   header, 16 bytes: magic "KTJRNL01" (8), entry count (u32), 0 (u32)
+//   entries, each:
+//     kind (u8): 1 page write, 2 whole-file replacement
+//     path length (u16), path (relative to the journal's folder, '/' between parts)
+//     kind 1: offset (u64), length (u32), then length bytes of data
+//     kind 2: source path length (u16), source path, the source's inode
+//       number (u64) and size (u64) when it was committed
+//   trailer, 16 bytes: magic "KTCOMMIT" (8), length of everything before the
+//     trailer (u32), CRC-32 of everything before the trailer (u32)
+// A journal is complete when the trailer is there, its length and checksum
+// match, and the entries fill exactly the space before it.
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <utility>
+
+#include "platform/binary.h"
+#include "platform/raw_file.h"
+
+namespace kt {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char kMagic[8] = {'K', 'T', 'J', 'R', 'N', 'L', '0', '1'};
+constexpr char kCommitMagic[8] = {'K', 'T', 'C', 'O', 'M', 'M', 'I', 'T'};
+constexpr std::size_t kHeaderSize = 16;
+constexpr std::size_t kTrailerSize = 16;
+constexpr std::uint8_t kWrite = 1;
+constexpr std::uint8_t kReplace = 2;
+constexpr std::size_t kMaxJoined = std::size_t{1} << 30;
+
+// CRC-32 (IEEE), eight bytes a step.
+struct CrcTables {
+  std::array<std::array<std::uint32_t, 256>, 8> t{};
+  CrcTables() {
+    for (std::uint32_t i = 0; i < 256; ++i) {
+      std::uint32_t c = i;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      t[0][i] = c;
+    }
+    for (std::uint32_t i = 0; i < 256; ++i)
+      for (int s = 1; s < 8; ++s) t[s][i] = (t[s - 1][i] >> 8) ^ t[0][t[s - 1][i] & 0xFF];
+  }
+};
+
+std::uint32_t Crc32(const std::uint8_t* p, std::size_t n) {
+  static const CrcTables tables;
+  const auto& t = tables.t;
+  std::uint32_t c = 0xFFFFFFFFu;
+  while (n >= 8) {
+    std::uint32_t lo = LoadU32(p) ^ c;
+    std::uint32_t hi = LoadU32(p + 4);
+    c = t[7][lo & 0xFF] ^ t[6][(lo >> 8) & 0xFF] ^ t[5][(lo >> 16) & 0xFF] ^ t[4][lo >> 24] ^
+        t[3][hi & 0xFF] ^ t[2][(hi >> 8) & 0xFF] ^ t[1][(hi >> 16) & 0xFF] ^ t[0][hi >> 24];
+    p += 8;
+    n -= 8;
+  }
+  while (n--) c = t[0][(c ^ *p++) & 0xFF] ^ (c >> 8);
+  return c ^ 0xFFFFFFFFu;
+}
+
+void PutU16(std::vector<std::uint8_t>& v, std::uint16_t x) {
+  v.push_back(static_cast<std::uint8_t>(x));
+  v.push_back(static_cast<std::uint8_t>(x >> 8));
+}
+void PutU32(std::vector<std::uint8_t>& v, std::uint32_t x) {
+  for (int i = 0; i < 4; ++i) v.push_back(static_cast<std::uint8_t>(x >> (8 * i)));
+}
+void PutU64(std::vector<std::uint8_t>& v, std::uint64_t x) {
+  for (int i = 0; i < 8; ++i) v.push_back(static_cast<std::uint8_t>(x >> (8 * i)));
+}
+void PutText(std::vector<std::uint8_t>& v, const std::string& s) {
+  PutU16(v, static_cast<std::uint16_t>(s.size()));
+  v.insert(v.end(), s.begin(), s.end());
+}
+
+// A path read back from a journal: relative, inside the folder.
+bool SafeRelative(const std::string& rel) {
+  if (rel.empty() || rel.size() > 4096) return false;
+  fs::path p(rel);
+  if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) return false;
+  for (const auto& part : p) {
+    if (part == ".." || part.empty()) return false;
+  }
+  return rel.find('\0') == std::string::npos;
+}
+
+struct Change {
+  std::uint8_t kind;
+  std::string path;
+  std::string source;
+  std::int64_t offset = 0;
+  const std::uint8_t* data = nullptr;
+  std::size_t length = 0;
+  std::uint64_t inode = 0;
+  std::uint64_t size = 0;
+};
+
+bool Identity(const std::string& path, std::uint64_t& inode, std::uint64_t& size) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return false;
+  inode = st.st_ino;
+  size = static_cast<std::uint64_t>(st.st_size);
+  return true;
+}
+
+std::string Join(const std::string& dir, const std::string& rel) {
+  return (fs::path(dir) / rel).string();
+}
+
+// Writes the pages in place, flushes the files, renames the replacements.
+std::uint16_t Apply(const std::string& dir, const std::vector<Change>& changes) {
+  std::map<std::string, std::unique_ptr<TRawFile>> files;
+  for (const Change& c : changes) {
+    if (c.kind != kWrite) continue;
+    auto& f = files[c.path];
+    if (!f) {
+      f = std::make_unique<TRawFile>();
+      if (std::uint16_t e = f->Open(Join(dir, c.path), TRawFile::kOpenAlways)) return e;
+    }
+    if (f->WriteAt(c.offset, c.data, c.length) != static_cast<std::int64_t>(c.length))
+      return f->LastError() ? f->LastError() : TRawFile::kWriteFault;
+  }
+  for (auto& [path, f] : files) {
+    if (!f->Sync()) return f->LastError();
+  }
+  files.clear();
+  bool renamed = false;
+  for (const Change& c : changes) {
+    if (c.kind != kReplace) continue;
+    std::string source = Join(dir, c.source);
+    // Gone, or a newer file of the same name: renamed before a crash.
+    std::uint64_t inode, size;
+    if (!Identity(source, inode, size) || inode != c.inode || size != c.size) continue;
+    if (std::uint16_t e = RawRename(source, Join(dir, c.path))) return e;
+    renamed = true;
+  }
+  if (renamed) {
+    if (std::uint16_t e = RawSyncDir(dir)) return e;
+  }
+  return 0;
+}
+
+bool Parse(const std::vector<std::uint8_t>& b, std::vector<Change>& out) {
+  if (b.size() < kHeaderSize + kTrailerSize) return false;
+  if (std::memcmp(b.data(), kMagic, 8) != 0) return false;
+  std::size_t bodyEnd = b.size() - kTrailerSize;
+  const std::uint8_t* t = b.data() + bodyEnd;
+  if (std::memcmp(t, kCommitMagic, 8) != 0) return false;
+  if (LoadU32(t + 8) != bodyEnd) return false;
+  if (LoadU32(t + 12) != Crc32(b.data(), bodyEnd)) return false;
+  std::uint32_t count = LoadU32(b.data() + 8);
+  std::size_t pos = kHeaderSize;
+  auto need = [&](std::size_t n) { return bodyEnd - pos >= n; };
+  auto text = [&](std::string& s) {
+    if (!need(2)) return false;
+    std::size_t n = LoadU16(b.data() + pos);
+    pos += 2;
+    if (!need(n)) return false;
+    s.assign(reinterpret_cast<const char*>(b.data() + pos), n);
+    pos += n;
+    return SafeRelative(s);
+  };
+  for (std::uint32_t i = 0; i < count; ++i) {
+    if (!need(1)) return false;
+    Change c;
+    c.kind = b[pos++];
+    if (!text(c.path)) return false;
+    if (c.kind == kWrite) {
+      if (!need(12)) return false;
+      std::uint64_t off = LoadU32(b.data() + pos) | (std::uint64_t{LoadU32(b.data() + pos + 4)} << 32);
+      c.length = LoadU32(b.data() + pos + 8);
+      pos += 12;
+      if (off > (std::uint64_t{1} << 62) || !need(c.length)) return false;
+      c.offset = static_cast<std::int64_t>(off);
+      c.data = b.data() + pos;
+      pos += c.length;
+    } else if (c.kind == kReplace) {
+      if (!text(c.source) || !need(16)) return false;
+      c.inode = LoadU32(b.data() + pos) | (std::uint64_t{LoadU32(b.data() + pos + 4)} << 32);
+      c.size = LoadU32(b.data() + pos + 8) | (std::uint64_t{LoadU32(b.data() + pos + 12)} << 32);
+      pos += 16;
+    } else {
+      return false;
+    }
+    out.push_back(std::move(c));
+  }
+  return pos == bodyEnd;
+}
+
+// Exclusive lock on a folder for the life of the object.
+class DirLock {
+ public:
+  explicit DirLock(const std::string& dir) {
+    fd_ = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ < 0) {
+      error_ = TRawFile::DosError(errno);
+      if (error_ == TRawFile::kFileNotFound) error_ = TRawFile::kPathNotFound;
+      return;
+    }
+    while (::flock(fd_, LOCK_EX) != 0) {
+      if (errno != EINTR) {
+        error_ = TRawFile::DosError(errno);
+        return;
+      }
+    }
+  }
+  ~DirLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  DirLock(const DirLock&) = delete;
+  DirLock& operator=(const DirLock&) = delete;
+  std::uint16_t error() const { return error_; }
+
+ private:
+  int fd_ = -1;
+  std::uint16_t error_ = 0;
+};
+
+// REQUIRES: the folder is locked.
+std::uint16_t RecoverLocked(const std::string& dir) {
+  std::string path = Join(dir, kJournalFileName);
+  std::error_code ec;
+  if (!fs::exists(path, ec)) return 0;
+  std::vector<std::uint8_t> bytes;
+  {
+    TRawFile f;
+    if (std::uint16_t e = f.Open(path, TRawFile::kRead)) return e == TRawFile::kFileNotFound ? 0 : e;
+    std::int64_t size = f.Size();
+    if (size < 0) return f.LastError();
+    bytes.resize(static_cast<std::size_t>(size));
+    if (f.ReadAt(0, bytes.data(), bytes.size()) != size) return TRawFile::kReadFault;
+  }
+  std::vector<Change> changes;
+  if (Parse(bytes, changes)) {
+    if (std::uint16_t e = Apply(dir, changes)) return e;
+  }
+  if (std::uint16_t e = RawRemove(path)) return e;
+  return RawSyncDir(dir);
+}
+
+}  // namespace
+
+TFileTransaction::TFileTransaction(const std::string& dir) : dir_(dir.empty() ? "." : dir) {
+  std::error_code ec;
+  dirAbs_ = fs::absolute(dir_, ec).lexically_normal().string();
+  while (dirAbs_.size() > 1 && dirAbs_.back() == '/') dirAbs_.pop_back();
+  image_.assign(kHeaderSize, 0);
+  std::memcpy(image_.data(), kMagic, 8);
+}
+
+TFileTransaction::~TFileTransaction() = default;
+
+bool TFileTransaction::Relative(const std::string& path, std::string& rel) {
+  if (!lastPath_.empty() && path == lastPath_) {
+    rel = lastRel_;
+    return true;
+  }
+  std::error_code ec;
+  fs::path abs = fs::absolute(path, ec).lexically_normal();
+  rel = abs.lexically_relative(dirAbs_).generic_string();
+  if (ec || !SafeRelative(rel) || rel == "." || rel == kJournalFileName) {
+    error_ = TRawFile::kAccessDenied;
+    return false;
+  }
+  lastPath_ = path;
+  lastRel_ = rel;
+  return true;
+}
+
+void TFileTransaction::AddWrite(const std::string& path, std::int64_t offset, const void* data,
+                                std::size_t size) {
+  if (committed_ || size == 0) return;
+  std::string rel;
+  if (!Relative(path, rel)) return;
+  if (offset < 0) {
+    error_ = TRawFile::kWriteFault;
+    return;
+  }
+  const auto* bytes = static_cast<const std::uint8_t*>(data);
+  if (!entries_.empty()) {
+    Entry& last = entries_.back();
+    if (last.kind == kWrite && last.path == rel &&
+        last.offset + static_cast<std::int64_t>(last.length) == offset &&
+        last.length + size <= kMaxJoined) {
+      image_.insert(image_.end(), bytes, bytes + size);
+      last.length += size;
+      std::uint8_t* p = image_.data() + last.lengthPos;
+      StoreU32(p, static_cast<std::uint32_t>(last.length));
+      return;
+    }
+  }
+  while (size > kMaxJoined) {  // keep every entry's length within 32 bits
+    AddWrite(path, offset, bytes, kMaxJoined);
+    offset += static_cast<std::int64_t>(kMaxJoined);
+    bytes += kMaxJoined;
+    size -= kMaxJoined;
+  }
+  Entry e;
+  e.kind = kWrite;
+  e.path = rel;
+  e.offset = offset;
+  image_.push_back(kWrite);
+  PutText(image_, rel);
+  PutU64(image_, static_cast<std::uint64_t>(offset));
+  e.lengthPos = image_.size();
+  PutU32(image_, static_cast<std::uint32_t>(size));
+  e.dataPos = image_.size();
+  e.length = size;
+  image_.insert(image_.end(), bytes, bytes + size);
+  entries_.push_back(std::move(e));
+}
+
+void TFileTransaction::ReplaceFile(const std::string& target, const std::string& source) {
+  if (committed_) return;
+  Entry e;
+  e.kind = kReplace;
+  if (!Relative(target, e.path) || !Relative(source, e.source)) return;
+  if (e.path == e.source) {
+    error_ = TRawFile::kAccessDenied;
+    return;
+  }
+  entries_.push_back(std::move(e));
+}
+
+void TFileTransaction::OnCommitted(std::function<void(bool)> done) {
+  done_.push_back(std::move(done));
+}
+
+std::uint16_t TFileTransaction::Commit() {
+  if (committed_) return TRawFile::kAccessDenied;
+  committed_ = true;
+  auto finish = [this](std::uint16_t code) {
+    for (auto& done : done_) done(code == 0);
+    done_.clear();
+    return code;
+  };
+  if (error_) return finish(error_);
+  if (entries_.empty()) return finish(0);
+
+  // A path is either written or replaced; a replacement's source is no target.
+  std::set<std::string> written, replaced;
+  for (const Entry& e : entries_) {
+    if (e.kind == kWrite) written.insert(e.path);
+  }
+  for (const Entry& e : entries_) {
+    if (e.kind != kReplace) continue;
+    if (written.count(e.path) || written.count(e.source) || replaced.count(e.path) ||
+        replaced.count(e.source))
+      return finish(TRawFile::kAccessDenied);
+    replaced.insert(e.path);
+    replaced.insert(e.source);
+  }
+
+  DirLock lock(dirAbs_);
+  if (lock.error()) return finish(lock.error());
+  if (std::uint16_t e = RecoverLocked(dirAbs_)) return finish(e);
+
+  // Replacements go behind the page writes: they are applied after them.
+  for (Entry& e : entries_) {
+    if (e.kind != kReplace) continue;
+    std::string source = Join(dirAbs_, e.source);
+    TRawFile src;
+    if (std::uint16_t err = src.Open(source, TRawFile::kRead)) return finish(err);
+    if (!src.Sync()) return finish(src.LastError());
+    std::uint64_t inode, size;
+    if (!Identity(source, inode, size)) return finish(TRawFile::kFileNotFound);
+    image_.push_back(kReplace);
+    PutText(image_, e.path);
+    PutText(image_, e.source);
+    PutU64(image_, inode);
+    PutU64(image_, size);
+    e.inode = inode;
+    e.size = size;
+  }
+
+  StoreU32(image_.data() + 8, static_cast<std::uint32_t>(entries_.size()));
+  std::size_t bodyEnd = image_.size();
+  image_.insert(image_.end(), kCommitMagic, kCommitMagic + 8);
+  PutU32(image_, static_cast<std::uint32_t>(bodyEnd));
+  PutU32(image_, Crc32(image_.data(), bodyEnd));
+
+  std::string journal = Join(dirAbs_, kJournalFileName);
+  std::uint16_t err = 0;
+  bool written_whole = false;
+  {
+    TRawFile j;
+    err = j.Open(journal, TRawFile::kCreate);
+    if (!err) {
+      if (j.WriteAt(0, image_.data(), image_.size()) != static_cast<std::int64_t>(image_.size())) {
+        err = j.LastError() ? j.LastError() : TRawFile::kWriteFault;
+      } else {
+        written_whole = true;
+        if (!j.Sync()) err = j.LastError();
+      }
+    }
+  }
+  if (!err) err = RawSyncDir(dirAbs_);
+  if (err) {
+    // Not durable yet: take the journal back. A whole journal that cannot be
+    // removed will be replayed, so the change counts as made.
+    if (RawRemove(journal) != 0 && written_whole) durable_ = true;
+    return finish(err);
+  }
+  durable_ = true;
+
+  std::vector<Change> changes;
+  changes.reserve(entries_.size());
+  for (const Entry& e : entries_) {
+    Change c;
+    c.kind = e.kind;
+    c.path = e.path;
+    c.source = e.source;
+    c.offset = e.offset;
+    if (e.kind == kWrite) {
+      c.data = image_.data() + e.dataPos;
+      c.length = e.length;
+    } else {
+      c.inode = e.inode;
+      c.size = e.size;
+    }
+    changes.push_back(std::move(c));
+  }
+  if (std::uint16_t e = Apply(dirAbs_, changes)) return finish(e);
+  if (std::uint16_t e = RawRemove(journal)) return finish(e);
+  // Should the removal be lost in a crash, the journal replays the same bytes
+  // again (the next commit's folder flush makes it final), so a failure of
+  // this flush does not fail the commit.
+  RawSyncDir(dirAbs_);
+  return finish(0);
+}
+
+std::uint16_t RecoverJournal(const std::string& dir) {
+  std::string d = dir.empty() ? "." : dir;
+  std::error_code ec;
+  if (!fs::exists(fs::path(d) / kJournalFileName, ec)) return 0;
+  DirLock lock(d);
+  if (lock.error()) return lock.error();
+  return RecoverLocked(d);
+}
+
+}  // namespace kt

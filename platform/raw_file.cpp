@@ -1,0 +1,283 @@
+#include "platform/raw_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <utility>
+
+#include "platform/files.h"
+
+namespace kt {
+namespace {
+
+TFaultPlan g_plan;
+std::int64_t g_points = 0;
+bool g_stopped = false;  // a stop handler returned: the disk is gone
+
+enum class Point { proceed, fail, stop };
+
+Point NextWritePoint() {
+  ++g_points;
+  if (g_stopped) return Point::fail;
+  if (g_plan.stopAt != 0 && g_points == g_plan.stopAt) return Point::stop;
+  if (g_plan.failAt != 0 &&
+      (g_points == g_plan.failAt || (g_plan.failAfter && g_points > g_plan.failAt)))
+    return Point::fail;
+  return Point::proceed;
+}
+
+void RunStop() {
+  if (g_plan.stop) {
+    g_plan.stop();
+  } else {
+    _exit(TFaultPlan::kStopExitCode);
+  }
+  g_stopped = true;
+}
+
+// A point that does not write data: stop or fail it, or let it happen.
+bool AllowPoint() {
+  switch (NextWritePoint()) {
+    case Point::proceed:
+      return true;
+    case Point::stop:
+      RunStop();
+      return false;
+    case Point::fail:
+      return false;
+  }
+  return false;
+}
+
+}  // namespace
+
+void SetFaultPlan(TFaultPlan plan) {
+  g_plan = std::move(plan);
+  g_points = 0;
+  g_stopped = false;
+}
+
+void ClearFaultPlan() { SetFaultPlan(TFaultPlan{}); }
+
+std::int64_t WritePointCount() { return g_points; }
+
+std::uint16_t TRawFile::DosError(int err) {
+  switch (err) {
+    case 0:
+      return 0;
+    case ENOENT:
+      return kFileNotFound;
+    case ENOTDIR:
+      return kPathNotFound;
+    case EMFILE:
+    case ENFILE:
+      return kTooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case ETXTBSY:
+      return kAccessDenied;
+    case EBADF:
+      return kInvalidHandle;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return kDiskFull;
+    default:
+      return kWriteFault;
+  }
+}
+
+TRawFile::~TRawFile() { Close(); }
+
+TRawFile::TRawFile(TRawFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)),
+      path_(std::move(other.path_)),
+      lastError_(other.lastError_) {}
+
+TRawFile& TRawFile::operator=(TRawFile&& other) noexcept {
+  if (this != &other) {
+    Close();
+    fd_ = std::exchange(other.fd_, -1);
+    path_ = std::move(other.path_);
+    lastError_ = other.lastError_;
+  }
+  return *this;
+}
+
+std::uint16_t TRawFile::Open(const std::string& path, std::uint16_t mode) {
+  Close();
+  path_ = path;
+  int flags = O_CLOEXEC;
+  if (mode & kCreate) {
+    if (!AllowPoint()) return lastError_ = kWriteFault;
+    flags |= O_RDWR | O_CREAT | O_TRUNC;
+  } else if (mode & kOpenAlways) {
+    flags |= O_RDWR | O_CREAT;
+  } else {
+    switch (mode & 3) {
+      case 0:
+        flags |= O_RDONLY;
+        break;
+      case 1:
+        flags |= O_WRONLY;
+        break;
+      default:
+        flags |= O_RDWR;
+        break;
+    }
+  }
+  fd_ = ::open(path.c_str(), flags, 0666);
+  int err = fd_ < 0 ? errno : 0;
+  if (fd_ < 0 && err == ENOENT && !(mode & (kCreate | kOpenAlways))) {
+    std::filesystem::path p(path);
+    std::filesystem::path dir = p.has_parent_path() ? p.parent_path() : ".";
+    std::string name = p.filename().string();
+    if (IsPlainName(name)) {
+      if (auto found = FindFileNoCase(dir, name)) {
+        path_ = (p.has_parent_path() ? dir / *found : *found).string();
+        fd_ = ::open(path_.c_str(), flags, 0666);
+        err = fd_ < 0 ? errno : 0;
+      }
+    }
+  }
+  if (fd_ < 0) {
+    // A missing directory on the way is "path not found".
+    std::filesystem::path p(path);
+    std::error_code ec;
+    if (err == ENOENT && p.has_parent_path() && !std::filesystem::is_directory(p.parent_path(), ec))
+      return lastError_ = kPathNotFound;
+    return lastError_ = DosError(err);
+  }
+  return lastError_ = 0;
+}
+
+void TRawFile::Close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+std::int64_t TRawFile::Size() {
+  struct stat st;
+  if (fd_ < 0 || ::fstat(fd_, &st) != 0) {
+    lastError_ = fd_ < 0 ? kInvalidHandle : DosError(errno);
+    return -1;
+  }
+  lastError_ = 0;
+  return st.st_size;
+}
+
+std::int64_t TRawFile::ReadAt(std::int64_t offset, void* buffer, std::size_t size) {
+  if (fd_ < 0 || offset < 0) {
+    lastError_ = fd_ < 0 ? kInvalidHandle : kReadFault;
+    return -1;
+  }
+  auto* out = static_cast<char*>(buffer);
+  std::size_t done = 0;
+  while (done < size) {
+    ssize_t r = ::pread(fd_, out + done, size - done, offset + static_cast<std::int64_t>(done));
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      lastError_ = errno == EIO ? kReadFault : DosError(errno);
+      return -1;
+    }
+    if (r == 0) break;
+    done += static_cast<std::size_t>(r);
+  }
+  lastError_ = 0;
+  return static_cast<std::int64_t>(done);
+}
+
+std::int64_t TRawFile::WriteAt(std::int64_t offset, const void* buffer, std::size_t size) {
+  if (fd_ < 0 || offset < 0) {
+    lastError_ = fd_ < 0 ? kInvalidHandle : kWriteFault;
+    return 0;
+  }
+  const auto* in = static_cast<const char*>(buffer);
+  Point point = NextWritePoint();
+  if (point == Point::fail) {
+    lastError_ = kWriteFault;
+    return 0;
+  }
+  std::size_t limit = size;
+  if (point == Point::stop) limit = size / 2;
+  std::size_t done = 0;
+  while (done < limit) {
+    ssize_t w = ::pwrite(fd_, in + done, limit - done, offset + static_cast<std::int64_t>(done));
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      lastError_ = DosError(errno);
+      return static_cast<std::int64_t>(done);
+    }
+    done += static_cast<std::size_t>(w);
+  }
+  if (point == Point::stop) {
+    RunStop();
+    lastError_ = kWriteFault;
+    return static_cast<std::int64_t>(done);
+  }
+  lastError_ = 0;
+  return static_cast<std::int64_t>(done);
+}
+
+bool TRawFile::Sync() {
+  if (fd_ < 0) {
+    lastError_ = kInvalidHandle;
+    return false;
+  }
+  if (!AllowPoint()) {
+    lastError_ = kWriteFault;
+    return false;
+  }
+  if (::fdatasync(fd_) != 0) {
+    lastError_ = DosError(errno);
+    return false;
+  }
+  lastError_ = 0;
+  return true;
+}
+
+bool TRawFile::Truncate(std::int64_t size) {
+  if (fd_ < 0) {
+    lastError_ = kInvalidHandle;
+    return false;
+  }
+  if (!AllowPoint()) {
+    lastError_ = kWriteFault;
+    return false;
+  }
+  if (::ftruncate(fd_, size) != 0) {
+    lastError_ = DosError(errno);
+    return false;
+  }
+  lastError_ = 0;
+  return true;
+}
+
+std::uint16_t RawRename(const std::string& from, const std::string& to) {
+  if (!AllowPoint()) return TRawFile::kWriteFault;
+  if (::rename(from.c_str(), to.c_str()) != 0) return TRawFile::DosError(errno);
+  return 0;
+}
+
+std::uint16_t RawRemove(const std::string& path) {
+  if (!AllowPoint()) return TRawFile::kWriteFault;
+  if (::unlink(path.c_str()) != 0) return TRawFile::DosError(errno);
+  return 0;
+}
+
+std::uint16_t RawSyncDir(const std::string& dir) {
+  if (!AllowPoint()) return TRawFile::kWriteFault;
+  int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return TRawFile::DosError(errno);
+  int rc = ::fsync(fd);
+  int err = errno;
+  ::close(fd);
+  return rc == 0 ? 0 : TRawFile::DosError(err);
+}
+
+}  // namespace kt
