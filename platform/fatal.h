@@ -28,7 +28,8 @@ using FatalHandler = void (*)(int code, const std::string& message,
 // Installs `handler`; nullptr restores the throwing default. Returns the old one.
 FatalHandler SetFatalHandler(FatalHandler handler);
 
-// Ends the program with `code` after showing `message` in a box under `caption`.
+// Ends the program with `code` after showing `message` in a box under `caption`;
+// with an empty caption nothing is shown (the caller has shown its own report).
 [[noreturn]] void Fatal(int code, const std::string& message,
                         const std::string& caption = {});
 

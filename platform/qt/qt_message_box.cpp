@@ -1,0 +1,104 @@
+#include "platform/qt/qt_message_box.h"
+
+#include <cstdlib>
+#include <deque>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "platform/qt/ansi_text.h"
+
+namespace kt {
+namespace {
+
+std::deque<int> g_answers;
+std::vector<ShownMessage> g_shown;
+
+QString BoxText(const std::string& text) {
+  // A carriage return alone breaks the line, as in the suite's texts.
+  std::string s;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r') {
+      s += '\n';
+      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else {
+      s += text[i];
+    }
+  }
+  return FromAnsi(s);
+}
+
+}  // namespace
+
+int TQtMessageBox::Show(const std::string& text, const std::string& caption, unsigned flags) {
+  g_shown.push_back({text, caption, flags});
+  if (!g_answers.empty()) {
+    int answer = g_answers.front();
+    g_answers.pop_front();
+    return answer;
+  }
+  QMessageBox box(QApplication::activeWindow());
+  box.setObjectName(QStringLiteral("MessageBox"));
+  box.setWindowTitle(FromAnsi(caption));
+  box.setText(BoxText(text));
+  switch (flags & 0x00F0) {
+    case mbIconStop: box.setIcon(QMessageBox::Critical); break;
+    case mbIconQuestion: box.setIcon(QMessageBox::Question); break;
+    case mbIconExclamation: box.setIcon(QMessageBox::Warning); break;
+    case mbIconInformation: box.setIcon(QMessageBox::Information); break;
+    default: break;
+  }
+  struct Button {
+    QMessageBox::StandardButton button;
+    int answer;
+    const char* name;
+  };
+  std::vector<Button> buttons;
+  switch (flags & 0x000F) {
+    case mbOkCancel:
+      buttons = {{QMessageBox::Ok, idOk, "Ok"}, {QMessageBox::Cancel, idCancel, "Cancel"}};
+      break;
+    case mbYesNoCancel:
+      buttons = {{QMessageBox::Yes, idYes, "Yes"},
+                 {QMessageBox::No, idNo, "No"},
+                 {QMessageBox::Cancel, idCancel, "Cancel"}};
+      break;
+    case mbYesNo:
+      buttons = {{QMessageBox::Yes, idYes, "Yes"}, {QMessageBox::No, idNo, "No"}};
+      break;
+    default:
+      buttons = {{QMessageBox::Ok, idOk, "Ok"}};
+      break;
+  }
+  for (const auto& b : buttons) box.addButton(b.button)->setObjectName(QString::fromLatin1(b.name));
+  box.setDefaultButton(buttons.front().button);
+  if ((flags & 0x000F) != mbYesNo) box.setEscapeButton(buttons.back().button);
+  box.exec();
+  QAbstractButton* clicked = box.clickedButton();
+  for (const auto& b : buttons)
+    if (clicked == box.button(b.button)) return b.answer;
+  // Closed without a button: the escape answer, Cancel where there is one.
+  return buttons.back().answer == idNo ? idNo : buttons.back().answer;
+}
+
+void TQtMessageBox::SetNextAnswer(int answer) { g_answers.push_back(answer); }
+std::vector<ShownMessage>& TQtMessageBox::Shown() { return g_shown; }
+void TQtMessageBox::Clear() {
+  g_answers.clear();
+  g_shown.clear();
+}
+
+void QtFatalHandler(int code, const std::string& message, const std::string& caption) {
+  // An empty caption means the caller has shown its own report already.
+  if (QApplication::instance() && !caption.empty()) {
+    QMessageBox box(QMessageBox::Critical, FromAnsi(caption),
+                    BoxText(message), QMessageBox::Ok, QApplication::activeWindow());
+    box.setObjectName(QStringLiteral("MessageBox"));
+    box.exec();
+  }
+  std::exit(code);
+}
+
+}  // namespace kt
