@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <filesystem>
 
 #include "data/disk_registry.h"
@@ -260,6 +261,17 @@ TOrganization* TDataDisk::NewOrganization(std::optional<std::string_view> name,
                                           std::string_view abbreviation) {
   std::uint16_t number = NextOrganizationNumber();
   if (number == 0 || !name || !organizationHooks.createNew) return nullptr;
+  // A directory of that number that is no organization (its ORG.DAT lost,
+  // its removal not carried out) is passed over: a new organization must
+  // not take over the files left in it.
+  const std::filesystem::path dir = ResolvePathNoCase(DirPath());
+  for (;;) {
+    if (number == 0 || number > 65534) return nullptr;
+    char dirName[16];
+    std::snprintf(dirName, sizeof dirName, "ORG%05u", static_cast<unsigned>(number));
+    if (!FindFileNoCase(dir, dirName)) break;
+    number = NextOrganizationNumber();
+  }
   TOrganization* org = organizationHooks.createNew(*this, number, *name, abbreviation);
   if (org == nullptr) return nullptr;
   organizations_->Insert(org);

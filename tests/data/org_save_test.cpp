@@ -1,0 +1,402 @@
+// Organizations written and read back: ORG.DAT and ORG.I00, the team files,
+// the organization's own record, deletion, and saves cut short.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "data/data_disk.h"
+#include "data/division.h"
+#include "data/league.h"
+#include "data/lineup_list.h"
+#include "data/org_dat_file.h"
+#include "data/organization.h"
+#include "data/player.h"
+#include "data/player_list.h"
+#include "data/team.h"
+#include "platform/fatal.h"
+#include "platform/raw_file.h"
+#include "season/schedule.h"
+#include "tests/data/org_fixture.h"
+
+namespace kt {
+namespace {
+
+namespace fs = std::filesystem;
+using test::OrgTest;
+using test::SmallOrganization;
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// What a reader sees of an organization: every node's record and parent,
+// every roster and every lineup list's stored form.
+std::map<std::string, std::string> Snapshot(TOrganization& org) {
+  std::map<std::string, std::string> snap;
+  snap["org"] = std::string(reinterpret_cast<const char*>(org.Record().Bytes()), TOrgNodeRec::kSize);
+  for (int type : {ntLeague, ntDivision, ntTeam}) {
+    TNodeList* nodes = org.ChildrenOf(type);
+    for (TOrgNode* node : *nodes) {
+      const std::string key = std::to_string(node->Id());
+      snap["rec " + key] =
+          std::string(reinterpret_cast<const char*>(node->Record().Bytes()), TOrgNodeRec::kSize);
+      if (type != ntTeam) continue;
+      auto* team = static_cast<TTeam*>(node);
+      std::string roster;
+      for (std::uint16_t n : *team->Roster()) roster += std::to_string(n) + ",";
+      snap["roster " + key] = roster;
+      TMemoryStream s;
+      s.Put(team->Lineups());
+      snap["lineups " + key] = s.Data();
+    }
+  }
+  return snap;
+}
+
+class OrgSaveTest : public OrgTest {};
+
+TEST_F(OrgSaveTest, SavedOrganizationReadsBackTheSame) {
+  SmallOrganization s = BuildAndSave();
+  const std::uint16_t number = s.org->Number();
+  const auto before = Snapshot(*s.org);
+  EXPECT_FALSE(s.org->IsModified());
+  EXPECT_FALSE(Disk().IsChanged());
+
+  const fs::path dir = OrgDir(number);
+  for (const char* name : {"ORG.DAT", "ORG.I00", "T00005RS.ORG", "T00005LU.ORG", "T00006RS.ORG",
+                           "T00007RS.ORG", "T00008RS.ORG"})
+    EXPECT_TRUE(fs::exists(dir / name)) << name;
+  EXPECT_FALSE(fs::exists(dir / "ORG.NEW"));
+
+  Reload();
+  TOrganization* org = FindOrg(number);
+  ASSERT_NE(org, nullptr);
+  EXPECT_EQ(org->Record().Name(), "Fixture Baseball");
+  EXPECT_EQ(Snapshot(*org), before);
+
+  TTeam* boston = org->TeamById(5);
+  ASSERT_NE(boston, nullptr);
+  EXPECT_EQ(boston->Division()->Record().Name(), "East");
+  EXPECT_EQ(boston->League()->Record().Name(), "American League");
+  EXPECT_EQ(org->TeamById(8)->Division(), nullptr);
+  EXPECT_EQ(org->TeamById(8)->League()->Id(), 2);
+  TLineup* regular = boston->Lineups()->LineupOf("regular");
+  ASSERT_NE(regular, nullptr);
+  EXPECT_EQ(regular->Slot(10), (TLineupSlot{7, 1}));
+  EXPECT_EQ(regular->Extras(), std::vector<std::uint16_t>{4});
+  EXPECT_DOUBLE_EQ(regular->Rating(), 4.25);
+  std::uint16_t wins = 0, losses = 0;
+  boston->WonLost(wins, losses);
+  EXPECT_EQ(wins, 10);
+  EXPECT_EQ(losses, 5);
+}
+
+TEST_F(OrgSaveTest, ChangesAreWrittenAtTheNextSave) {
+  const std::uint16_t number = BuildAndSave().org->Number();
+  Reload();
+  TOrganization* org = FindOrg(number);
+  TTeam* boston = org->TeamById(5);
+  bool inLineup = false;
+  boston->RemovePlayer(Disk().PlayerByNumber(2), inLineup);
+  EXPECT_TRUE(inLineup);
+  org->TeamById(7)->AddPlayer(Disk().PlayerByNumber(9));
+  org->TeamById(6)->SetNames("Giants", std::nullopt, std::nullopt);
+  org->TeamById(8)->Delete();
+  TTeam* buffalo = org->AddTeam(org->FindNode(nmLeague, 2), "Blues", "Buffalo", "");
+  ASSERT_NE(buffalo, nullptr);
+  EXPECT_EQ(buffalo->Id(), 8);  // the largest id left is 7
+  // Chicago's files wait for the save; the new team 8 does not take them.
+  EXPECT_TRUE(fs::exists(OrgDir(number) / "T00008RS.ORG"));
+  EXPECT_TRUE(buffalo->RosterEmpty());
+  EXPECT_EQ(buffalo->Lineups()->Count(), 0);
+  buffalo->AddPlayer(Disk().PlayerByNumber(10));
+  org->AddLeague("Federal League", "", "FL");
+  const auto before = Snapshot(*org);
+  Disk().SaveChanges();
+
+  Reload();
+  org = FindOrg(number);
+  EXPECT_EQ(Snapshot(*org), before);
+  EXPECT_EQ(org->TeamById(5)->RosterIndex(2), -1);
+  EXPECT_EQ(org->TeamById(5)->Lineups()->LineupOf("Regular")->Slot(2), TLineupSlot{});
+  EXPECT_EQ(org->TeamById(6)->NameString(TTeam::tnCityAndNickname), "New York Giants");
+  EXPECT_EQ(org->TeamById(8)->Record().SecondName(), "Buffalo");
+  EXPECT_EQ(org->CountOf(ntLeague), 3);
+}
+
+std::vector<std::int16_t> IdsInFileOrder(const std::string& dat) {
+  std::vector<std::int16_t> ids;
+  for (std::size_t at = TOrgNodeRec::kSize; at + 1 < dat.size(); at += TOrgNodeRec::kSize)
+    ids.push_back(static_cast<std::int16_t>(static_cast<std::uint8_t>(dat[at]) |
+                                            (static_cast<std::uint8_t>(dat[at + 1]) << 8)));
+  return ids;
+}
+
+TOrgNodeRec NodeRec(std::int16_t id, std::int16_t parent, std::int16_t ordinal, std::uint8_t type,
+                    const char* name) {
+  TOrgNodeRec rec;
+  rec.SetId(id);
+  rec.SetParentId(parent);
+  rec.SetOrdinal(ordinal);
+  rec.SetNodeType(type);
+  rec.SetName(name);
+  return rec;
+}
+
+// An ORG.DAT as an installation writes it: leagues -(j + 1), divisions
+// -(j + 16), teams by their source record.
+TEST_F(OrgSaveTest, InstalledIdsLoadAndAreWrittenBySignedId) {
+  fs::create_directories(OrgDir(3));
+  {
+    TOrgDatFile file;
+    file.Create((OrgDir(3) / "ORG.DAT").string());
+    ASSERT_EQ(file.Status(), 0);
+    const TOrgNodeRec recs[] = {
+        NodeRec(-1, 0, 1, ntOrganization, "Installed"), NodeRec(9, -17, 2, ntTeam, "Nine"),
+        NodeRec(-2, -1, 1, ntLeague, "First"),          NodeRec(-3, -1, 2, ntLeague, "Second"),
+        NodeRec(-17, -2, 1, ntDivision, "Only"),        NodeRec(4, -3, 1, ntTeam, "Four"),
+    };
+    for (const TOrgNodeRec& rec : recs) ASSERT_TRUE(file.Add(rec.Bytes(), TOrgNodeRec::kSize));
+    file.Close();
+    file.Done();
+  }
+  TOrganization* org = FindOrg(3);
+  ASSERT_NE(org, nullptr);
+  EXPECT_EQ(org->Record().Name(), "Installed");
+  EXPECT_EQ(org->CountOf(ntLeague), 2);
+  EXPECT_EQ(org->TeamById(9)->League()->Id(), -2);
+  EXPECT_EQ(org->TeamById(4)->Division(), nullptr);
+  std::int16_t highest = 0;
+  EXPECT_EQ(org->NextNodeId(highest, ntTeam), 10);
+  EXPECT_EQ(highest, 2);
+  EXPECT_EQ(Disk().NextOrganizationNumber(), 4);
+
+  org->MarkModified();
+  Disk().SaveChanges();
+  const std::vector<std::int16_t> expected = {-1, -17, -3, -2, 4, 9};
+  EXPECT_EQ(IdsInFileOrder(ReadAll(OrgDir(3) / "ORG.DAT")), expected);
+}
+
+TEST_F(OrgSaveTest, RosterFileHoldsTaggedPlayersInNumberOrder) {
+  const std::uint16_t number = BuildAndSave().org->Number();
+  const std::string bytes = ReadAll(OrgDir(number) / "T00006RS.ORG");
+  // count 3, then per player: tag 1400, "S87" as a text, the number.
+  std::string expected("\x03\x00", 2);
+  for (char n : {'\x03', '\x04', '\x08'})
+    expected += std::string("\x78\x05\x03\x00S87", 7) + n + '\0';
+  EXPECT_EQ(bytes, expected);
+  EXPECT_EQ(ReadAll(OrgDir(number) / "T00007RS.ORG"), std::string("\0\0", 2));
+}
+
+TEST_F(OrgSaveTest, OwnRecordIsSavedWhenTheNodesWereNeverRead) {
+  const std::uint16_t number = BuildAndSave().org->Number();
+  Reload();
+  TOrganization* org = FindOrg(number);
+  ASSERT_FALSE(org->NodesLoaded());
+  org->SetFlags(ofStatistics | ofInjuryManagement);
+  org->SetNames("Renamed Baseball", std::nullopt, std::nullopt);
+  ASSERT_FALSE(org->NodesLoaded());
+  Disk().SaveChanges();
+
+  Reload();
+  org = FindOrg(number);
+  EXPECT_EQ(org->Record().Name(), "Renamed Baseball");
+  EXPECT_TRUE(org->HasStatistics());
+  EXPECT_TRUE(org->UsesInjuryManagement());
+  EXPECT_EQ(org->CountOf(ntTeam), 4);  // the nodes are still there
+}
+
+TEST_F(OrgSaveTest, NewOrganizationWithoutNodesIsKept) {
+  TOrganization* org = Disk().NewOrganization("Empty Loop", "");
+  ASSERT_NE(org, nullptr);
+  const std::uint16_t number = org->Number();
+  EXPECT_EQ(org->Record().Abbreviation(), "EL");
+  Disk().SaveChanges();
+  Reload();
+  org = FindOrg(number);
+  ASSERT_NE(org, nullptr);
+  EXPECT_EQ(org->Record().Name(), "Empty Loop");
+  for (int type : {ntLeague, ntDivision, ntTeam}) {
+    EXPECT_EQ(org->CountOf(type), 0);
+    EXPECT_EQ(org->ListOf(type), nullptr);
+  }
+}
+
+TEST_F(OrgSaveTest, NewOrganizationLeavesAStrayDirectoryAlone) {
+  // ORG00001 without ORG.DAT is no organization, but holds a stray roster.
+  fs::create_directories(OrgDir(1));
+  test::DiskFixture::WriteBytes(OrgDir(1) / "T00001RS.ORG", std::string("\x01\x00\x78\x05\x03\x00S87\x02\x00", 11));
+  TOrganization* org = Disk().NewOrganization("Fresh", "");
+  ASSERT_NE(org, nullptr);
+  EXPECT_NE(org->Number(), 1);
+  TTeam* team = org->AddTeam(nullptr, "Firsts", "Anytown", "");
+  ASSERT_EQ(team->Id(), 1);
+  EXPECT_TRUE(team->RosterEmpty());
+  Disk().SaveChanges();
+  EXPECT_EQ(ReadAll(OrgDir(1) / "T00001RS.ORG").size(), 11u);
+}
+
+TEST_F(OrgSaveTest, FailedLineupWriteIsReportedAndKeepsTheOldFiles) {
+  const std::uint16_t number = BuildAndSave().org->Number();
+  const std::string oldLineups = ReadAll(OrgDir(number) / "T00005LU.ORG");
+  const std::string oldDat = ReadAll(OrgDir(number) / "ORG.DAT");
+  Reload();
+  TOrganization* org = FindOrg(number);
+  TTeam* boston = org->TeamById(5);
+  // A name too long for its stream form makes the write fail.
+  boston->Lineups()->Add(std::make_unique<TLineup>(std::string(70000, 'x')));
+  boston->SetNames("Changed", std::nullopt, std::nullopt);
+  EXPECT_THROW(Disk().SaveChanges(), FatalError);
+  EXPECT_EQ(ReadAll(OrgDir(number) / "T00005LU.ORG"), oldLineups);
+  EXPECT_EQ(ReadAll(OrgDir(number) / "ORG.DAT"), oldDat);
+}
+
+TEST_F(OrgSaveTest, DeletedOrganizationGoesAtTheDiskSave) {
+  SmallOrganization s = BuildAndSave();
+  const std::uint16_t number = s.org->Number();
+  const fs::path dir = OrgDir(number);
+  s.org->Delete();
+  EXPECT_EQ(FindOrg(number), nullptr);
+  EXPECT_TRUE(Disk().IsChanged());
+  EXPECT_TRUE(fs::exists(dir / "ORG.DAT"));
+  EXPECT_TRUE(fs::exists(dir / "T00005LU.ORG"));
+
+  std::vector<std::string> queued;
+  for (const auto& entry : Disk().TempFiles())
+    queued.push_back(std::to_string(entry->Kind()) + " " + fs::path(entry->Path()).filename().string());
+  const std::vector<std::string> expected = {
+      "0 SCHEDULE.ORG", "1 T?????G?.???", "1 GM*.BXS",
+      "0 T00005LU.ORG", "0 T00005RS.ORG", "0 T00006LU.ORG", "0 T00006RS.ORG",
+      "0 T00007LU.ORG", "0 T00007RS.ORG", "0 T00008LU.ORG", "0 T00008RS.ORG",
+      "1 *.*",          "2 ORG.NEW",      "1 ORG.*",        "2 ORG00001"};
+  EXPECT_EQ(queued, expected);
+
+  Disk().SaveChanges();
+  EXPECT_FALSE(fs::exists(dir));
+  Reload();
+  EXPECT_EQ(FindOrg(number), nullptr);
+}
+
+TEST_F(OrgSaveTest, ScheduleIsAttachedSavedAndQueuedWithTheOrganization) {
+  SmallOrganization s = BuildAndSave();
+  const std::uint16_t number = s.org->Number();
+  TSchedule* schedule = s.org->Schedule();
+  ASSERT_NE(schedule, nullptr);
+  EXPECT_EQ(s.org->Schedule(), schedule);
+  ASSERT_TRUE(schedule->AddGame(0, 5, 6, 1));
+  EXPECT_TRUE(s.org->IsModified());
+  Disk().SaveChanges();
+  EXPECT_TRUE(fs::exists(OrgDir(number) / "SCHEDULE.ORG"));
+
+  Reload();
+  TOrganization* org = FindOrg(number);
+  EXPECT_EQ(org->Schedule()->OpenGameCount(), 1);
+  org->SetFlags(ofStatistics);
+  org->Delete();
+  bool queued = false;
+  for (const auto& entry : Disk().TempFiles())
+    queued = queued || fs::path(entry->Path()).filename() == "SCHEDULE.ORG";
+  EXPECT_TRUE(queued);
+  Disk().SaveChanges();
+  EXPECT_FALSE(fs::exists(OrgDir(number)));
+}
+
+TEST_F(OrgSaveTest, StreamFormsNameDiskOrganizationAndTeam) {
+  SmallOrganization s = BuildAndSave();
+  TMemoryStream out;
+  s.boston->Store(out);
+  EXPECT_EQ(out.Data(), std::string("\x03\x00S87\x01\x00\x05\x00", 9));
+
+  TMemoryStream in(out.Data());
+  std::unique_ptr<TTeam> team = TTeam::Load(in);
+  ASSERT_NE(team, nullptr);
+  EXPECT_NE(team->Organization(), s.org);
+  EXPECT_EQ(team->Compare(*s.boston), 0);
+  EXPECT_EQ(team->Record(), s.boston->Record());
+  EXPECT_EQ(team->Roster()->Count(), 4);
+  try {
+    team->SetWonLost(1, 1);  // the copy is read-only
+    ADD_FAILURE();
+  } catch (const FatalError& e) {
+    EXPECT_EQ(e.code(), 255);
+  }
+
+  TMemoryStream missing(std::string("\x03\x00S87\x01\x00\x63\x00", 9));
+  EXPECT_EQ(TTeam::Load(missing), nullptr);
+  TMemoryStream noOrg(std::string("\x03\x00S87\x09\x00\x05\x00", 9));
+  EXPECT_EQ(TTeam::Load(noOrg), nullptr);
+}
+
+// Saves stopped at every write point: afterwards the organization reads as
+// it was before the save or as it is after it, never as a mix or empty.
+TEST_F(OrgSaveTest, SaveStoppedAnywhereLeavesTheOldOrTheNewOrganization) {
+  const std::uint16_t number = BuildAndSave().org->Number();
+  Reload();
+  const auto oldSnap = Snapshot(*FindOrg(number));
+  auto change = [&](TOrganization& org) {
+    bool inLineup = false;
+    org.TeamById(5)->RemovePlayer(Disk().PlayerByNumber(3), inLineup);
+    org.TeamById(6)->AddPlayer(Disk().PlayerByNumber(9));
+    org.AddTeam(org.FindNode(nmDivision, 4), "Angels", "Anaheim", "");
+    org.SetFlags(ofStatistics);
+  };
+  change(*FindOrg(number));
+  const auto newSnap = Snapshot(*FindOrg(number));
+  Reload();
+
+  const fs::path backup = dir() / "backup";
+  fs::copy(OrgDir(number), backup);
+  bool completed = false;
+  int sawOld = 0, sawNew = 0;
+  for (std::int64_t stopAt = 1; stopAt < 400 && !completed; ++stopAt) {
+    pid_t pid = fork();
+    if (pid == 0) {
+      TFaultPlan plan;
+      plan.stopAt = stopAt;
+      SetFaultPlan(plan);
+      int rc = 0;
+      try {
+        change(*FindOrg(number));
+        Disk().SaveChanges();
+      } catch (...) {
+        rc = 3;
+      }
+      _exit(rc);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    const int rc = WEXITSTATUS(status);
+    ASSERT_TRUE(rc == 0 || rc == TFaultPlan::kStopExitCode) << "stop " << stopAt << " rc " << rc;
+    completed = rc == 0;
+
+    Reload();
+    TOrganization* org = FindOrg(number);
+    ASSERT_NE(org, nullptr) << "stop " << stopAt;
+    const auto snap = Snapshot(*org);
+    if (snap == oldSnap) {
+      ++sawOld;
+    } else {
+      EXPECT_EQ(snap, newSnap) << "stop " << stopAt;
+      ++sawNew;
+    }
+    Reload();
+    fs::remove_all(OrgDir(number));
+    fs::copy(backup, OrgDir(number));
+  }
+  EXPECT_TRUE(completed);
+  EXPECT_GT(sawOld, 0);
+  EXPECT_GT(sawNew, 0);
+}
+
+}  // namespace
+}  // namespace kt
