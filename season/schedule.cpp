@@ -289,8 +289,10 @@ void TTeamSchedule::ResolveLists(const TScheduleOwner& owner) {
       const auto* named = dynamic_cast<const TNamedObject*>(list->At(i));
       if (named == nullptr || named->Name().empty() || named->Name()[0] == '$') continue;
       std::unique_ptr<TObject> fresh = owner.CloneLineup(teamId_, named->Name());
-      if (list->OwnsItems()) {
-        list->AtPut(i, fresh.release());
+      auto* lineup = dynamic_cast<TLineup*>(fresh.get());
+      if (list->OwnsItems() && lineup != nullptr) {
+        fresh.release();
+        list->AtPut(i, lineup);
       } else {
         list->AtPut(i, nullptr);
       }

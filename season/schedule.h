@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/lineup.h"
 #include "platform/collection.h"
 #include "platform/stream.h"
 #include "season/date_time.h"
@@ -38,8 +39,8 @@ inline constexpr std::uint16_t kRegTeamSchedule = 1232;
 inline constexpr std::int16_t kLastScheduleDay = 999;
 
 // A list of lineups of a team schedule (rotation, lineups against right-
-// or left-handed starters): any stored collection of named lineups.
-using TLineupCollection = TCollection<TObject>;
+// or left-handed starters), stored as a copied collection of lineups.
+using TLineupCollection = TCopiedCollection;
 
 // Season segments.
 inline constexpr std::uint8_t kSegmentRegular = 0;

@@ -219,8 +219,8 @@ TEST_F(ScheduleTest, OpponentAndSides) {
 }
 
 std::unique_ptr<TLineupCollection> Lineups(std::vector<std::string> names) {
-  auto list = std::make_unique<TLineupCollection>(10, 10, true);
-  for (const std::string& n : names) list->Insert(new TNamedObject(n));
+  auto list = std::make_unique<TLineupCollection>(10, 10);
+  for (const std::string& n : names) list->Insert(new TLineup(n));
   return list;
 }
 

@@ -12,6 +12,7 @@
 
 #include "data/named_list.h"
 #include "season/boxscore.h"
+#include "data/lineup_list.h"
 #include "season/game_player_status.h"
 #include "season/manager_file.h"
 #include "season/rules.h"
@@ -23,6 +24,7 @@ namespace kt::test {
 
 inline void RegisterSeasonTypes() {
   NamedListUnitInit();
+  RegisterLineupTypes();
   RulesUnitInit();
   ManagerUnitInit();
   ScheduleUnitInit();
@@ -71,7 +73,7 @@ class FakeOrganization : public TScheduleOwner {
     auto it = lineups_.find(id);
     if (it == lineups_.end()) return nullptr;
     for (const std::string& n : it->second)
-      if (n == name) return std::make_unique<TNamedObject>(n);
+      if (n == name) return std::make_unique<TLineup>(n);
     return nullptr;
   }
   void MarkModified() override { ++modifiedCount; }
