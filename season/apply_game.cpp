@@ -1,0 +1,220 @@
+#include "season/apply_game.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "data/league.h"
+#include "data/org_dat_file.h"
+#include "data/org_node.h"
+#include "data/organization.h"
+#include "data/team.h"
+#include "platform/files.h"
+#include "platform/journal.h"
+#include "platform/raw_file.h"
+#include "season/boxscore.h"
+#include "season/game.h"
+#include "season/player_status_file.h"
+#include "season/player_status_schedule.h"
+#include "season/schedule.h"
+#include "season/stat_files.h"
+
+namespace kt {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool WriteWholeFile(const std::string& path, const std::string& data) {
+  TRawFile file;
+  if (file.Open(path, TRawFile::kReadWrite | TRawFile::kCreate) != 0) return false;
+  const bool ok =
+      file.WriteAt(0, data.data(), data.size()) == static_cast<std::int64_t>(data.size());
+  file.Close();
+  return ok;
+}
+
+// ORG.DAT and ORG.I00 of the organization as it stands in memory: its own
+// record first, then every node by id, as the organization writes them.
+bool WriteOrgDat(const TOrganization& org, const std::string& dir) {
+  if (!org.LoadNodes()) return false;
+  std::vector<const TOrgNode*> nodes;
+  for (int type : {ntLeague, ntDivision, ntTeam})
+    if (const TNodeList* list = org.ChildrenOf(type))
+      for (const TOrgNode* node : *list) nodes.push_back(node);
+  std::sort(nodes.begin(), nodes.end(),
+            [](const TOrgNode* a, const TOrgNode* b) { return a->Id() < b->Id(); });
+  TOrgDatFile file;
+  file.Create(dir + "/ORG.DAT");
+  bool ok = file.Status() == 0 && file.Add(org.Record().Bytes(), TOrgNodeRec::kSize);
+  for (const TOrgNode* node : nodes) {
+    if (!ok) break;
+    ok = file.Add(node->Record().Bytes(), TOrgNodeRec::kSize);
+  }
+  if (ok) file.Close();
+  if (!ok || file.Status() != 0) return false;
+  file.Done();
+  return true;
+}
+
+// What an apply changed in memory, to be undone when it does not land.
+struct TUndo {
+  TTeam* visitor = nullptr;
+  TTeam* home = nullptr;
+  std::uint16_t visitorWins = 0, visitorLosses = 0, homeWins = 0, homeLosses = 0;
+  std::uint16_t flags = 0;
+  TOrganization* org = nullptr;
+  TGameResult* result = nullptr;
+  TStatFiles* stats = nullptr;
+  TPlayerStatusFile* status = nullptr;
+
+  void Run() const {
+    visitor->SetWonLost(visitorWins, visitorLosses);
+    home->SetWonLost(homeWins, homeLosses);
+    org->ClearFlags(0xFFFF);
+    org->SetFlags(flags);
+    result->SetApplied(false);
+    stats->DiscardChanges();
+    if (status != nullptr) status->DiscardChanges();
+  }
+};
+
+bool DifferentLeagues(const TOrganization& org, const TTeam& a, const TTeam& b) {
+  if (org.CountOf(ntLeague) < 2) return false;
+  const TOrgNode* la = a.League();
+  const TOrgNode* lb = b.League();
+  return la != nullptr && lb != nullptr && la != lb;
+}
+
+// Writes every change of the apply in one commit. True when it reached the
+// disk (at the latest with the next recovery of the directory).
+bool CommitGame(TOrganization& org, TSchedule& schedule, TStatFiles& stats,
+                TPlayerStatusFile* status) {
+  const fs::path dir = ResolvePathNoCase(fs::path(org.DirPath()).parent_path());
+  const fs::path staging = dir / kApplyStagingFolder;
+  std::error_code ec;
+  fs::remove_all(staging, ec);
+  if (!fs::create_directory(staging, ec)) return false;
+
+  bool ok = true;
+  bool durable = false;
+  {
+    TFileTransaction txn(dir.string());
+    ok = stats.FlushInto(txn) && (status == nullptr || status->FlushInto(txn));
+    const std::string data = schedule.StoredForm();
+    ok = ok && !data.empty() && WriteWholeFile((staging / TSchedule::kFileName).string(), data);
+    ok = ok && WriteOrgDat(org, staging.string());
+    if (ok) {
+      txn.ReplaceFile(ResolvePathNoCase(dir / TSchedule::kFileName).string(),
+                      (staging / TSchedule::kFileName).string());
+      txn.ReplaceFile(ResolvePathNoCase(dir / "ORG.DAT").string(), (staging / "ORG.DAT").string());
+      txn.ReplaceFile(ResolvePathNoCase(dir / "ORG.I00").string(), (staging / "ORG.I00").string());
+      const std::uint16_t code = txn.Commit();
+      durable = code == 0 || txn.Durable();
+      // Files staged into a commit that failed hold an error; reading them
+      // again picks up whatever the journal kept.
+      if (code != 0) {
+        stats.DiscardChanges();
+        if (status != nullptr) status->DiscardChanges();
+      }
+    }
+  }
+  fs::remove_all(staging, ec);
+  return ok && durable;
+}
+
+}  // namespace
+
+TApplyOutcome ApplyGameResult(TSchedule& schedule, std::int16_t homeTeamId, int day, int g) {
+  auto* org = dynamic_cast<TOrganization*>(schedule.Owner());
+  if (org == nullptr || org->DirPath().empty() || org->TeamById(homeTeamId) == nullptr)
+    return TApplyOutcome::nothing;
+  bool isReference = false;
+  std::int16_t gameNumber = 0;
+  const TGame* game = schedule.GameFor(isReference, gameNumber, homeTeamId, day);
+  if (game == nullptr || isReference) return TApplyOutcome::nothing;
+  if (!schedule.HasBoxscore(homeTeamId, day, g)) return TApplyOutcome::nothing;
+  std::unique_ptr<TBoxscore> box = schedule.LoadBoxscore(homeTeamId, day, g);
+  if (!box) return TApplyOutcome::nothing;
+
+  TTeam* visitor = org->TeamById(box->TeamOf(1));
+  TTeam* home = org->TeamById(box->TeamOf(2));
+  const TBoxscoreTeamLine* visitorLine = box->TeamLineOf(1);
+  const TBoxscoreTeamLine* homeLine = box->TeamLineOf(2);
+  if (visitor == nullptr || home == nullptr || visitorLine == nullptr || homeLine == nullptr)
+    return TApplyOutcome::nothing;
+  if (box->TeamOf(1) != game->VisitorId() || box->TeamOf(2) != game->HomeId())
+    return TApplyOutcome::refused;
+  TStatFiles* stats = org->StatFiles();
+  TGameResult* result = schedule.GameResult(homeTeamId, day, g);
+  if (stats == nullptr || result == nullptr || result->ResultRec() == nullptr)
+    return TApplyOutcome::nothing;
+  if (result->Applied()) return TApplyOutcome::alreadyApplied;
+
+  // Changes made before this game are written first, on their own, so that
+  // undoing this game cannot drop them.
+  TPlayerStatusFile* status = StatusFile(schedule);
+  if (stats->HasPendingChanges() && !stats->Flush()) return TApplyOutcome::failed;
+  if (status != nullptr && status->HasPendingChanges() && !status->Flush())
+    return TApplyOutcome::failed;
+
+  TUndo undo;
+  undo.visitor = visitor;
+  undo.home = home;
+  visitor->WonLost(undo.visitorWins, undo.visitorLosses);
+  home->WonLost(undo.homeWins, undo.homeLosses);
+  undo.org = org;
+  undo.flags = org->Flags();
+  undo.result = result;
+  undo.stats = stats;
+  undo.status = status;
+
+  const std::uint8_t s = result->ResultRec()->Status();
+  if (CountsForWonLost(s)) {
+    if (visitorLine->Runs() > homeLine->Runs()) {
+      visitor->SetWonLost(static_cast<std::uint16_t>(undo.visitorWins + 1), undo.visitorLosses);
+      home->SetWonLost(undo.homeWins, static_cast<std::uint16_t>(undo.homeLosses + 1));
+    } else {
+      home->SetWonLost(static_cast<std::uint16_t>(undo.homeWins + 1), undo.homeLosses);
+      visitor->SetWonLost(undo.visitorWins, static_cast<std::uint16_t>(undo.visitorLosses + 1));
+    }
+  }
+  bool ok = true;
+  if (CountsForStatistics(s)) ok = stats->AddGame(box.get(), visitor, home);
+  if (ok && status != nullptr) ok = status->ApplyGame(box.get(), visitor->Id(), home->Id());
+  if (!ok) {
+    undo.Run();
+    return TApplyOutcome::failed;
+  }
+
+  result->SetApplied(true);
+  org->SetFlags(ofStatistics);
+  if (DifferentLeagues(*org, *visitor, *home)) org->SetFlags(ofILStatistics);
+  schedule.Changed();
+
+  if (!CommitGame(*org, schedule, *stats, status)) {
+    undo.Run();
+    return TApplyOutcome::failed;
+  }
+  schedule.ClearModified();
+  return TApplyOutcome::applied;
+}
+
+namespace {
+
+void ApplyHook(TSchedule& schedule, std::int16_t homeTeamId, std::int16_t day, int g) {
+  ApplyGameResult(schedule, homeTeamId, day, g);
+}
+
+}  // namespace
+
+void ApplyGameUnitInit() {
+  TScheduleHooks hooks = ScheduleHooks();
+  hooks.applyResult = ApplyHook;
+  SetScheduleHooks(hooks);
+}
+
+}  // namespace kt
