@@ -12,10 +12,8 @@
 
 #include "data/ini_settings.h"
 #include "data/install_data_disk.h"
-#include "data/lineup_list.h"
 #include "platform/fatal.h"
-#include "season/rules.h"
-#include "season/schedule.h"
+#include "season/season_units.h"
 
 namespace {
 
@@ -41,9 +39,7 @@ int main(int argc, char** argv) {
   if (source.empty()) return Usage();
 
   try {
-    kt::DataModelUnitInit();
-    kt::RulesUnitInit();
-    kt::ScheduleUnitInit();
+    kt::ModelUnitsInit();
 
     if (!installPath.empty() &&
         kt::ReadIniString(kt::ini::kCommon, kt::ini::kInstallPath, "").empty()) {
