@@ -19,9 +19,11 @@ struct NameLess {
 // Name as first registered -> use count.
 using TOpenFileList = std::map<std::string, int, NameLess>;
 
+// Never destroyed: owners that close their files in exit handlers (the data
+// disks are freed at exit) still find it.
 TOpenFileList& Registry() {
-  static TOpenFileList registry;
-  return registry;
+  static TOpenFileList* registry = new TOpenFileList;
+  return *registry;
 }
 
 std::string FileErrorText(const char* fileName, std::uint16_t code) {

@@ -1,0 +1,45 @@
+#include "framework/guarded_application.h"
+
+#include "platform/files.h"
+#include "platform/message_box.h"
+
+namespace kt {
+namespace {
+constexpr std::size_t kTitleMax = 127;
+constexpr std::size_t kClassMax = 31;
+}  // namespace
+
+TGuardedApplication::TGuardedApplication(std::string_view title, int& argc, char** argv)
+    : TApplication(title, argc, argv), title_(title.substr(0, kTitleMax)) {}
+
+TGuardedApplication::TGuardedApplication(std::string_view title)
+    : TApplication(title), title_(title.substr(0, kTitleMax)) {}
+
+bool TGuardedApplication::CheckNotRunning(std::string_view ownClass, std::string_view title) {
+  if (!ownClass.empty()) ownClass_ = std::string(ownClass.substr(0, kClassMax));
+  if (!title.empty()) title_ = std::string(title.substr(0, kTitleMax));
+  found_.reset();
+  std::optional<TExcludeList> list = GetExcludeList();
+  if (!list) return true;
+  for (const std::string& windowClass : *list) {
+    if (auto found = kt::FindWindow(windowClass)) {
+      found_ = std::move(found);
+      break;
+    }
+  }
+  return !found_;
+}
+
+void TGuardedApplication::Error(int code) {
+  if (code != emInvalidMainWindow || !found_) {
+    TApplication::Error(code);
+    return;
+  }
+  std::string text = SameNameNoCase(found_->className, ownClass_)
+                         ? "This application is already running!"
+                         : "This application cannot be run while " + found_->title + " is running!";
+  MessageBox(text, title_ + " ERROR", mbOk);
+  found_->Activate();
+}
+
+}  // namespace kt
