@@ -1,0 +1,51 @@
+#include "framework/data_disk_installer.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "data/ini_settings.h"
+#include "framework/install_data_disk_dialog.h"
+#include "platform/message_box.h"
+#include "tests/support/temp_dir.h"
+
+namespace kt {
+namespace {
+
+class DataDiskInstallerTest : public test::TempDirTest {
+ protected:
+  void SetUp() override {
+    TempDirTest::SetUp();
+    std::filesystem::create_directories(dir() / "install");
+    WriteIniString(ini::kCommon, ini::kInstallPath, ((dir() / "install").string() + "/").c_str());
+    UseDataDiskInstaller();
+  }
+};
+
+TEST_F(DataDiskInstallerTest, TheDialogExaminesThroughTheEngine) {
+  ASSERT_NE(DataDiskInstaller(), nullptr);
+  std::filesystem::create_directories(dir() / "empty");
+  TSourceExamination found = DataDiskInstaller()->Examine((dir() / "empty").string() + "/");
+  EXPECT_FALSE(found.isDataDisk);
+  EXPECT_EQ(found.status, isNoDataDisk);
+}
+
+TEST_F(DataDiskInstallerTest, AFailedInstallationIsShownAndChangesNothing) {
+  // A source directory whose files are missing: recognised by its year and
+  // player files, refused when it is installed.
+  std::filesystem::path src = dir() / "src";
+  std::filesystem::create_directories(src);
+  std::ofstream(src / "YEAR.DAT") << "1994\n";
+  std::ofstream(src / "PLAYERS.S94") << std::string(146, '\0');
+  TSourceExamination found = DataDiskInstaller()->Examine(src.string() + "/");
+  ASSERT_TRUE(found.isDataDisk);
+  ClearMessageBoxes();
+  DataDiskInstaller()->Install(src.string() + "/", "U-TEST", "A test");
+  ASSERT_EQ(ShownMessages().size(), 1u);
+  EXPECT_EQ(ShownMessages()[0].caption, "ERROR!");
+  EXPECT_TRUE(std::filesystem::is_empty(dir() / "install"));
+}
+
+}  // namespace
+}  // namespace kt
