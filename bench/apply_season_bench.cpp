@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "data/data_disk.h"
-#include "data/data_disk_paths.h"
 #include "data/disk_registry.h"
+#include "data/ini_settings.h"
 #include "data/league.h"
 #include "data/lineup_list.h"
 #include "data/named_list.h"
@@ -104,12 +104,12 @@ class Season {
     const fs::path install = root_ / "install";
     const fs::path diskDir = install / (std::string(kDiskName) + ".WDD");
     fs::create_directories(diskDir);
-    WritePrivateProfileString("COMMON", "InstallPath", install.c_str(), DiskIniFileName());
+    WritePrivateProfileString("COMMON", "InstallPath", install.c_str(), kIniFileName);
     TDiskEntry entry(kDiskNumber);
     entry.secondNumber = 1990;
     entry.title = "Bench Season";
     entry.dirName = kDiskName;
-    if (!WriteDiskEntry(DiskIniFileName(), entry)) throw std::runtime_error("registry");
+    if (!WriteDiskEntry(kIniFileName, entry)) throw std::runtime_error("registry");
     FreeInstalledDisks();
 
     std::string players, nstat, pstat;

@@ -12,7 +12,7 @@
 #include <filesystem>
 
 #include "data/disk_registry.h"
-#include "data/data_disk_paths.h"
+#include "data/ini_settings.h"
 #include "data/named_list.h"
 #include "data/open_files.h"
 #include "data/player.h"
@@ -184,7 +184,7 @@ void TDataDisk::ClearChanged() { changed_ = false; }
 
 bool TDataDisk::LookupRegistryEntry() {
   if (dirName_.empty()) return false;
-  const TDiskEntry* entry = FindInstalledDisk(DiskIniFileName(), DirPath());
+  const TDiskEntry* entry = FindInstalledDisk(kIniFileName, DirPath());
   if (entry == nullptr) return false;
   number_ = entry->number;
   seasonYear_ = entry->secondNumber;
@@ -194,7 +194,7 @@ bool TDataDisk::LookupRegistryEntry() {
 
 std::string TDataDisk::DirPath() const {
   if (dirName_.empty()) return {};
-  return DiskInstallPath(dirName_, kDiskExtension) + "/";
+  return InstallFilePath(dirName_, kDiskExtension) + "/";
 }
 
 std::string TDataDisk::FilePath(std::string_view name) const {
@@ -442,7 +442,7 @@ TDataDisk* TDataDiskList::Search(std::uint16_t number) const {
 TDataDiskList* DataDisks() {
   if (!dataDisks) {
     dataDisks = std::make_unique<TDataDiskList>();
-    ScanDataDisks(DiskInstallPath());
+    ScanDataDisks(InstallFilePath());
   }
   return dataDisks.get();
 }

@@ -5,7 +5,6 @@
 
 #include "data/league.h"
 #include "data/organization.h"
-#include "data/team.h"
 #include "platform/fatal.h"
 #include "season/rules.h"
 
@@ -68,56 +67,13 @@ void TDivision::AbbrevText(std::string& dest, std::size_t max, int style) const 
   }
 }
 
-void TDivision::CollectChildren(int& count, TNodeList* list, int nodeType) const {
-  CheckNodeType(nodeType);
-  count = 0;
-  switch (nodeType) {
-    case ntOrganization:
-    case ntLeague:
-      count = -1;
-      break;
-    case ntDivision:
-      count = 1;
-      if (list) list->Insert(const_cast<TDivision*>(this));
-      break;
-    case ntTeam:
-      if (TNodeList* teams = org_->ChildrenOf(ntTeam))
-        for (TOrgNode* team : *teams)
-          if (SameNode(team->Division(), this)) {
-            ++count;
-            if (list) list->Insert(team);
-          }
-      break;
-    default:
-      break;
-  }
-}
+int TDivision::CountOf(int nodeType) const { return CountOfChildren(nodeType); }
 
-int TDivision::CountOf(int nodeType) const {
-  int count = 0;
-  CollectChildren(count, nullptr, nodeType);
-  return count;
-}
+std::unique_ptr<TNodeList> TDivision::ListOf(int nodeType) const { return ListOfChildren(nodeType); }
 
-std::unique_ptr<TNodeList> TDivision::ListOf(int nodeType) const {
-  CheckNodeType(nodeType);
-  auto list = std::make_unique<TNodeList>(NodeListLimit(nodeType), false, NodeListKey(nodeType));
-  int count = 0;
-  CollectChildren(count, list.get(), nodeType);
-  if (count <= 0 || list->Count() == 0) return nullptr;
-  return list;
-}
+bool TDivision::ContainsTeam(std::int16_t teamId) const { return ContainsTeamAsChild(teamId); }
 
-bool TDivision::ContainsTeam(std::int16_t teamId) const {
-  TOrgNode* team = org_->FindNode(nmTeam, teamId);
-  return team != nullptr && SameNode(team->Division(), this);
-}
-
-void TDivision::Delete() {
-  if (auto teams = ListOf(ntTeam))
-    for (TOrgNode* team : *teams) team->Delete();
-  DisposeDetached();
-}
+void TDivision::Delete() { DeleteWithChildren(); }
 
 TRules* TDivision::Rules() {
   if (TLeague* league = League())

@@ -34,8 +34,7 @@ class TDivision : public TOrgNode {
   void MarkModified() override;
   std::unique_ptr<TOrgNode> Clone() const override;
 
-  // -1 for the organization and league types, 1 for itself.
-  void CollectChildren(int& count, TNodeList* list, int nodeType) const;
+  using TOrgNode::CollectChildren;
 
  private:
   TDivision(TOrganization* org, const TOrgNodeRec& record) : TOrgNode(record), org_(org) {}

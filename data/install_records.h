@@ -1,7 +1,8 @@
 #pragma once
 // The league and team records of a data-disk source directory, as the
-// installation reads them: LRECS.<code> (one organization set-up per record)
-// and TRECS.<code> (one team per record: names, roster places, lineups).
+// installation reads them and the sample-season generator writes them:
+// LRECS.<code> (one organization set-up per record) and TRECS.<code> (one
+// team per record: names, roster places, lineups).
 
 #include <array>
 #include <cstddef>
@@ -40,6 +41,8 @@ struct TLrecsRecord {
   // REQUIRES: bytes holds kSize bytes. A length byte above its field's
   // capacity is taken as the capacity.
   static TLrecsRecord FromBytes(const std::uint8_t* bytes);
+  // Texts cut to their capacity, padding and unused bytes 0.
+  std::array<std::uint8_t, kSize> ToBytes() const;
 };
 
 struct TTrecsRecord {
@@ -50,7 +53,7 @@ struct TTrecsRecord {
 
   struct Slot {
     std::uint8_t rosterPlace = 0;  // 1..26; any other value leaves the slot empty
-    std::uint8_t position = 0;     // fielding position code
+    std::uint8_t position = 0;     // fielding position code: 1 P .. 9 RF, 10 DH
   };
   struct Lineup {
     std::string name;  // at most 15 characters; empty: no lineup
@@ -64,6 +67,7 @@ struct TTrecsRecord {
 
   // REQUIRES: bytes holds kSize bytes.
   static TTrecsRecord FromBytes(const std::uint8_t* bytes);
+  std::array<std::uint8_t, kSize> ToBytes() const;
 };
 
 }  // namespace kt

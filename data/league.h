@@ -32,9 +32,7 @@ class TLeague : public TOrgNode {
   // the clone owns; nullptr when the deep clone fails.
   std::unique_ptr<TOrgNode> Clone() const override;
 
-  // Counts (and adds to `list` when given) the nodes of `nodeType` within
-  // the league: -1 for the organization type, 1 for itself.
-  void CollectChildren(int& count, TNodeList* list, int nodeType) const;
+  using TOrgNode::CollectChildren;
 
  private:
   TLeague(TOrganization* org, const TOrgNodeRec& record) : TOrgNode(record), org_(org) {}
@@ -42,11 +40,5 @@ class TLeague : public TOrgNode {
   std::unique_ptr<TOrganization> ownedOrg_;
   TOrganization* org_;
 };
-
-// Node identity: both given and TOrgNode::Compare answers 0.
-bool SameNode(const TOrgNode* a, const TOrgNode* b);
-
-// Range error (201) for a node type outside 0..4.
-void CheckNodeType(int nodeType);
 
 }  // namespace kt

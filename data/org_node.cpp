@@ -16,9 +16,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "data/division.h"
+#include "data/league.h"
 #include "data/org_dat_file.h"
 #include "data/organization.h"
 #include "data/str_utils.h"
+#include "platform/fatal.h"
 #include "platform/files.h"
 #include "season/rules.h"
 
@@ -161,6 +164,70 @@ void TOrgNode::DisposeDetached() {
 }
 
 void TOrgNode::DropRules() { rules_.reset(); }
+
+namespace {
+
+// The league or the division (by `level`) that `node` lies in.
+const TOrgNode* GroupAt(const TOrgNode* node, int level) {
+  if (level == ntLeague) return node->League();
+  return node->Division();
+}
+
+}  // namespace
+
+void TOrgNode::CollectChildren(int& count, TNodeList* list, int nodeType) const {
+  CheckNodeType(nodeType);
+  count = 0;
+  const int level = NodeType();
+  if (nodeType == 0) return;
+  if (nodeType < level) {
+    count = -1;
+  } else if (nodeType == level) {
+    count = 1;
+    if (list) list->Insert(const_cast<TOrgNode*>(this));
+  } else if (TNodeList* nodes = Organization()->ChildrenOf(nodeType)) {
+    for (TOrgNode* node : *nodes)
+      if (SameNode(GroupAt(node, level), this)) {
+        ++count;
+        if (list) list->Insert(node);
+      }
+  }
+}
+
+int TOrgNode::CountOfChildren(int nodeType) const {
+  int count = 0;
+  CollectChildren(count, nullptr, nodeType);
+  return count;
+}
+
+std::unique_ptr<TNodeList> TOrgNode::ListOfChildren(int nodeType) const {
+  CheckNodeType(nodeType);
+  auto list = std::make_unique<TNodeList>(NodeListLimit(nodeType), false, NodeListKey(nodeType));
+  int count = 0;
+  CollectChildren(count, list.get(), nodeType);
+  if (count <= 0 || list->Count() == 0) return nullptr;
+  return list;
+}
+
+bool TOrgNode::ContainsTeamAsChild(std::int16_t teamId) const {
+  TOrgNode* team = Organization()->FindNode(nmTeam, teamId);
+  return team != nullptr && SameNode(GroupAt(team, NodeType()), this);
+}
+
+void TOrgNode::DeleteWithChildren() {
+  for (int type = ntTeam; type > NodeType(); --type)
+    if (auto nodes = ListOf(type))
+      for (TOrgNode* node : *nodes) node->Delete();
+  DisposeDetached();
+}
+
+bool SameNode(const TOrgNode* a, const TOrgNode* b) {
+  return a != nullptr && b != nullptr && a->Compare(*b) == 0;
+}
+
+void CheckNodeType(int nodeType) {
+  if (nodeType < 0 || nodeType > ntTeam) RunError(201, "node type out of range");
+}
 
 TRules* TOrgNode::RulesFromRecord(std::optional<std::string_view> name,
                                   std::optional<std::string_view> title,

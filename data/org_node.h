@@ -209,6 +209,18 @@ class TOrgNode : public TObject {
   // Stores the rules' block (or no rules) in the record.
   void StoreRulesInRecord(const TRules* rules);
 
+  // For leagues and divisions: counts (and adds to `list` when given) the
+  // nodes of `nodeType` that lie within this node: -1 for the types above
+  // it, 1 for itself, 0 for type 0. Range error 201 outside 0..4.
+  void CollectChildren(int& count, TNodeList* list, int nodeType) const;
+  // CountOf and ListOf by CollectChildren.
+  int CountOfChildren(int nodeType) const;
+  std::unique_ptr<TNodeList> ListOfChildren(int nodeType) const;
+  // ContainsTeam by the team's league or division.
+  bool ContainsTeamAsChild(std::int16_t teamId) const;
+  // Deletes the nodes within, teams first, then itself.
+  void DeleteWithChildren();
+
   TOrgNodeRec record_;
   std::unique_ptr<TRules> rules_;
 };
@@ -245,6 +257,12 @@ class TNodeList : public TSortedCollection<TOrgNode, TNodeListKey> {
 // (division, league, organization) that has rules; nullptr when none has.
 // A team has no rules of its own.
 TRules* EffectiveRules(TOrgNode* node);
+
+// Node identity: both given and TOrgNode::Compare answers 0.
+bool SameNode(const TOrgNode* a, const TOrgNode* b);
+
+// Range error (201) for a node type outside 0..4.
+void CheckNodeType(int nodeType);
 
 // MakeAbbreviation of the name (at most 4 characters) in capitals.
 std::string NodeAbbreviation(std::string_view name);

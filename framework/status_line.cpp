@@ -2,12 +2,8 @@
 
 #include <algorithm>
 
-#include "data/data_disk.h"
-#include "data/division.h"
-#include "data/league.h"
-#include "data/organization.h"
+#include "data/selection_info.h"
 #include "data/str_utils.h"
-#include "data/team.h"
 #include "framework/colors.h"
 #include "framework/framework_messages.h"
 
@@ -15,7 +11,6 @@ namespace kt {
 namespace {
 
 constexpr int kClockTimer = 1;
-constexpr std::size_t kPieceMax = 127;
 
 std::function<TTime()>& ClockSource() {
   static std::function<TTime()> clock;
@@ -24,52 +19,40 @@ std::function<TTime()>& ClockSource() {
 
 TTime Now() { return ClockSource() ? ClockSource()() : PackedTimeNow(); }
 
-std::string NameOrNone(const TOrgNode* node) {
-  if (!node) return {};
-  std::string text = node->NameString(0, kPieceMax);
-  return text.empty() ? "None" : text;
-}
-
 }  // namespace
 
-// The texts are those the selection fields 353, 355, 358, 360 and 368 answer.
-std::vector<TStatusPiece> StatusPieces(const TObject* subject) {
-  if (!subject) return {{"No Selections Made", colorCyan}};
-  const TDataDisk* disk = dynamic_cast<const TDataDisk*>(subject);
-  const TOrganization* org = nullptr;
-  const TLeague* league = nullptr;
-  const TDivision* division = nullptr;
-  const TTeam* team = nullptr;
-  if (const auto* node = dynamic_cast<const TOrgNode*>(subject)) {
-    org = node->Organization();
-    switch (node->NodeType()) {
-      case ntTeam:
-        team = static_cast<const TTeam*>(node);
-        league = node->League();
-        division = node->Division();
-        break;
-      case ntDivision:
-        division = dynamic_cast<const TDivision*>(node);
-        league = node->League();
-        break;
-      case ntLeague: league = dynamic_cast<const TLeague*>(node); break;
-      default: break;
-    }
-    disk = org ? org->DataDisk() : nullptr;
+std::vector<TStatusPiece> StatusPieces(TSelectionInfo* info) {
+  if (!info) return {{"No Selections Made", colorCyan}};
+  using TPieceField = TValueStatus (TSelectionInfo::*)(TFieldValue&, const TFieldRequest&);
+  struct TPieceOf {
+    TPieceField field;
+    int id;
+    TColor color;
+  };
+  const TPieceOf pieces[] = {{&TSelectionInfo::GetDataDiskName, 353, colorCyan},
+                             {&TSelectionInfo::GetOrgName, 355, colorGreen},
+                             {&TSelectionInfo::GetLeagueName, 358, colorRed},
+                             {&TSelectionInfo::GetDivisionName, 360, colorViolet},
+                             {&TSelectionInfo::GetTeamName, 368, colorWhite}};
+  std::vector<TStatusPiece> out;
+  for (const TPieceOf& piece : pieces) {
+    TFieldValue value;
+    (info->*piece.field)(value, TFieldRequest(sdNone, piece.id));
+    out.push_back({value.DisplayText(), piece.color});
   }
-  std::vector<TStatusPiece> pieces(5);
-  if (disk) pieces[0].text = disk->DirName().substr(0, kPieceMax);
-  if (org) pieces[1].text = org->NameString(1, kPieceMax);
-  pieces[2].text = NameOrNone(league);
-  pieces[3].text = NameOrNone(division);
-  if (team) pieces[4].text = team->NameString(TTeam::tnCityAndNickname4, kPieceMax);
-  const TColor colors[] = {colorCyan, colorGreen, colorRed, colorViolet, colorWhite};
-  for (int i = 0; i < 5; ++i) pieces[i].color = colors[i];
-  return pieces;
+  return out;
+}
+
+std::vector<TStatusPiece> StatusPieces(const TObject* subject) {
+  std::unique_ptr<TSelectionInfo> info =
+      subject ? TSelectionInfo::Init(const_cast<TObject*>(subject)) : nullptr;
+  return StatusPieces(info.get());
 }
 
 TMDIStatusLine::TMDIStatusLine(TWindow* parent, const TObject* subject)
-    : TWindow(parent, ""), subject_(subject), pieces_(StatusPieces(subject)) {
+    : TWindow(parent, ""),
+      subject_(subject),
+      info_(subject ? TSelectionInfo::Init(const_cast<TObject*>(subject)) : nullptr) {
   Attr.style = WS_CHILD | WS_VISIBLE | WS_BORDER;
   OnMessage(WM_TIMER, &TMDIStatusLine::WMTimer);
   OnMessage(wm_StatusSubject, &TMDIStatusLine::WMStatusSubject);
@@ -100,8 +83,9 @@ void TMDIStatusLine::WMTimer(TMessage& msg) {
 }
 
 void TMDIStatusLine::WMStatusSubject(TMessage& msg) {
+  info_.reset();
   subject_ = msg.LParamAs<const TObject>();
-  pieces_ = StatusPieces(subject_);
+  if (subject_) info_ = TSelectionInfo::Init(const_cast<TObject*>(subject_));
   InvalidateRect(selectionText_, false);
 }
 
@@ -140,7 +124,7 @@ void TMDIStatusLine::Paint(TDC& dc, bool, const TRect&) {
   dc.SetPen(colorWhite, 1, TPenStyle::solid);
   int cursor = selectionX_;
   bool first = true;
-  for (const TStatusPiece& piece : pieces_) {
+  for (const TStatusPiece& piece : StatusPieces(info_.get())) {
     if (piece.text.empty()) continue;
     if (!first) {
       dc.MoveTo(cursor, selectionText_.top);

@@ -4,6 +4,7 @@
 // organization, league, division and team) in five colours.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 namespace kt {
 
 class TObject;
+class TSelectionInfo;
 
 // One coloured piece of the selection text.
 struct TStatusPiece {
@@ -20,11 +22,13 @@ struct TStatusPiece {
   TColor color = 0;
 };
 
-// The five pieces of a subject (a data disk or an organization node), in
-// order: data disk directory name (cyan), organization name (green), league
-// (red), division (violet), team city and nickname (white); a piece the
-// subject does not reach has an empty text. Without a subject the single
-// piece "No Selections Made" (cyan).
+// The five pieces of a subject, as its selection info answers fields 353,
+// 355, 358, 360 and 368: data disk directory name (cyan), organization name
+// (green), league (red), division (violet), team city and nickname (white);
+// a piece the subject does not reach has an empty text. Without selection
+// info (no subject, or one of another kind) the single piece
+// "No Selections Made" (cyan).
+std::vector<TStatusPiece> StatusPieces(TSelectionInfo* info);
 std::vector<TStatusPiece> StatusPieces(const TObject* subject);
 
 class TMDIStatusLine : public TWindow {
@@ -53,7 +57,7 @@ class TMDIStatusLine : public TWindow {
   void Layout(TDC& dc);
 
   const TObject* subject_;
-  std::vector<TStatusPiece> pieces_;
+  std::unique_ptr<TSelectionInfo> info_;
   int barHeight_ = 0;
   TTextMetrics tm_;
   TRect client_;

@@ -224,38 +224,36 @@ std::int64_t TRawFile::WriteAt(std::int64_t offset, const void* buffer, std::siz
   return static_cast<std::int64_t>(done);
 }
 
-bool TRawFile::Sync() {
-  if (fd_ < 0) {
-    lastError_ = kInvalidHandle;
+namespace {
+
+// Sync and Truncate: a write point that changes no data, then `op` on the
+// open descriptor; the outcome as a DOS code in `lastError`.
+template <class Op>
+bool DescriptorOp(int fd, std::uint16_t& lastError, Op op) {
+  if (fd < 0) {
+    lastError = TRawFile::kInvalidHandle;
     return false;
   }
   if (!AllowPoint()) {
-    lastError_ = kWriteFault;
+    lastError = TRawFile::kWriteFault;
     return false;
   }
-  if (::fdatasync(fd_) != 0) {
-    lastError_ = DosError(errno);
+  if (op(fd) != 0) {
+    lastError = TRawFile::DosError(errno);
     return false;
   }
-  lastError_ = 0;
+  lastError = 0;
   return true;
 }
 
+}  // namespace
+
+bool TRawFile::Sync() {
+  return DescriptorOp(fd_, lastError_, [](int fd) { return ::fdatasync(fd); });
+}
+
 bool TRawFile::Truncate(std::int64_t size) {
-  if (fd_ < 0) {
-    lastError_ = kInvalidHandle;
-    return false;
-  }
-  if (!AllowPoint()) {
-    lastError_ = kWriteFault;
-    return false;
-  }
-  if (::ftruncate(fd_, size) != 0) {
-    lastError_ = DosError(errno);
-    return false;
-  }
-  lastError_ = 0;
-  return true;
+  return DescriptorOp(fd_, lastError_, [size](int fd) { return ::ftruncate(fd, size); });
 }
 
 std::uint16_t RawRename(const std::string& from, const std::string& to) {

@@ -3,18 +3,10 @@
 #include <cctype>
 #include <map>
 
+#include "platform/files.h"
+
 namespace kt {
 namespace {
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  }
-  return true;
-}
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -58,7 +50,7 @@ const std::map<int, std::string>& AllStrings() {
   static const std::map<int, std::string> strings = [] {
     std::map<int, std::string> m;
     for (const std::string& path : ListResources("strings")) {
-      if (path.size() < 4 || !EqualNoCase(path.substr(path.size() - 4), ".str")) continue;
+      if (path.size() < 4 || !SameNameNoCase(path.substr(path.size() - 4), ".str")) continue;
       for (auto& [id, text] : ParseStringTable(*FindResource(path))) m[id] = std::move(text);
     }
     return m;
@@ -70,7 +62,7 @@ const std::map<int, std::string>& AllStrings() {
 
 std::optional<std::string_view> FindResource(std::string_view path) {
   for (const auto* r = detail::kEmbeddedResources; r->path; ++r) {
-    if (EqualNoCase(r->path, path)) return std::string_view(r->data, r->size);
+    if (SameNameNoCase(r->path, path)) return std::string_view(r->data, r->size);
   }
   return std::nullopt;
 }
@@ -81,7 +73,7 @@ std::vector<std::string> ListResources(std::string_view folder) {
   if (!prefix.empty() && prefix.back() != '/') prefix += '/';
   for (const auto* r = detail::kEmbeddedResources; r->path; ++r) {
     std::string_view p(r->path);
-    if (p.size() > prefix.size() && EqualNoCase(p.substr(0, prefix.size()), prefix))
+    if (p.size() > prefix.size() && SameNameNoCase(p.substr(0, prefix.size()), prefix))
       out.emplace_back(p);
   }
   return out;

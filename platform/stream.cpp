@@ -16,7 +16,6 @@
 
 #include "platform/binary.h"
 #include "platform/fatal.h"
-#include "platform/real48.h"
 
 namespace kt {
 
@@ -171,30 +170,6 @@ void TStream::CopyFrom(TStream& source, std::int64_t count) {
   }
 }
 
-std::uint8_t TStream::ReadU8() {
-  std::uint8_t v = 0;
-  Read(&v, 1);
-  return v;
-}
-
-std::uint16_t TStream::ReadU16() {
-  std::uint8_t b[2];
-  Read(b, 2);
-  return LoadU16(b);
-}
-
-std::uint32_t TStream::ReadU32() {
-  std::uint8_t b[4];
-  Read(b, 4);
-  return LoadU32(b);
-}
-
-double TStream::ReadReal48() {
-  std::uint8_t b[6];
-  Read(b, 6);
-  return LoadReal48(b);
-}
-
 std::string TStream::ReadBytes(std::size_t count) {
   if (count == 0 || !Ok()) return {};
   // Refuse before allocating when the stream cannot hold that many bytes.
@@ -208,34 +183,6 @@ std::string TStream::ReadBytes(std::size_t count) {
   Read(s.data(), count);
   if (!Ok()) return {};
   return s;
-}
-
-std::string TStream::ReadShortString() { return ReadBytes(ReadU8()); }
-
-std::string TStream::ReadText() { return ReadBytes(ReadU16()); }
-
-void TStream::WriteU16(std::uint16_t v) {
-  std::uint8_t b[2];
-  StoreU16(b, v);
-  Write(b, 2);
-}
-
-void TStream::WriteU32(std::uint32_t v) {
-  std::uint8_t b[4];
-  StoreU32(b, v);
-  Write(b, 4);
-}
-
-void TStream::WriteReal48(double v) {
-  std::uint8_t b[6];
-  StoreReal48(b, v);
-  Write(b, 6);
-}
-
-void TStream::WriteShortString(std::string_view s) {
-  const std::size_t length = std::min<std::size_t>(s.size(), 255);
-  WriteU8(static_cast<std::uint8_t>(length));
-  Write(s.data(), length);
 }
 
 void TStream::WriteText(std::string_view s) {

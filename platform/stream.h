@@ -33,6 +33,8 @@
 #include <typeinfo>
 #include <vector>
 
+#include "platform/binary.h"
+
 namespace kt {
 
 // Stream status codes.
@@ -84,7 +86,7 @@ void RegisterType(std::uint16_t number) {
 // The registration number of the object's dynamic type, 0 when none.
 std::uint16_t RegistrationOf(const TObject& obj);
 
-class TStream {
+class TStream : public FieldReader<TStream>, public FieldWriter<TStream> {
  public:
   TStream() = default;
   TStream(const TStream&) = delete;
@@ -112,29 +114,8 @@ class TStream {
   // A read failure sets the source's status, a write failure this one's.
   void CopyFrom(TStream& source, std::int64_t count);
 
-  // Typed fields (platform/binary.h forms).
-  std::uint8_t ReadU8();
-  std::int8_t ReadI8() { return static_cast<std::int8_t>(ReadU8()); }
-  std::uint16_t ReadU16();
-  std::int16_t ReadI16() { return static_cast<std::int16_t>(ReadU16()); }
-  std::uint32_t ReadU32();
-  std::int32_t ReadI32() { return static_cast<std::int32_t>(ReadU32()); }
-  double ReadReal48();
+  // Typed fields: FieldReader and FieldWriter (platform/binary.h), and these.
   std::string ReadBytes(std::size_t count);
-  std::string ReadShortString();
-  // Zero-terminated text in its stream form (16-bit length); "" for none.
-  std::string ReadText();
-
-  void WriteU8(std::uint8_t v) { Write(&v, 1); }
-  void WriteI8(std::int8_t v) { WriteU8(static_cast<std::uint8_t>(v)); }
-  void WriteU16(std::uint16_t v);
-  void WriteI16(std::int16_t v) { WriteU16(static_cast<std::uint16_t>(v)); }
-  void WriteU32(std::uint32_t v);
-  void WriteI32(std::int32_t v) { WriteU32(static_cast<std::uint32_t>(v)); }
-  void WriteReal48(double v);
-  void WriteBytes(std::string_view data) { Write(data.data(), data.size()); }
-  // Cut to 255 bytes.
-  void WriteShortString(std::string_view s);
   // A text above 65535 bytes sets stWriteError (information 0) and writes nothing.
   void WriteText(std::string_view s);
 

@@ -18,6 +18,7 @@
 #include "data/data_disk.h"
 #include "data/ini_settings.h"
 #include "data/open_files.h"
+#include "data/team.h"
 #include "platform/binary.h"
 #include "platform/files.h"
 
@@ -198,6 +199,12 @@ void TManagerList::Rescan(const TDataDisk* disk) {
   if (disk != nullptr && !disk->DirPath().empty())
     ScanManagerFiles(*this, 1, number, disk->DirName() + ".WDD\\");
   ScanManagerFiles(*this, 0, number, {});
+}
+
+std::unique_ptr<TManagerList> NewManagerList(const TTeam& team) {
+  auto list = std::make_unique<TManagerList>(team.Id());
+  list->Rescan(team.DataDisk());
+  return list;
 }
 
 void ScanManagerFiles(TManagerList& list, std::uint8_t flag, std::uint16_t diskNumber,

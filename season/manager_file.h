@@ -15,6 +15,7 @@
 namespace kt {
 
 class TDataDisk;
+class TTeam;
 
 inline constexpr std::uint16_t kRegManagerFile = 1500;
 
@@ -93,6 +94,9 @@ class TManagerList : public TSortedCollection<TManagerFile> {
  private:
   std::int16_t teamId_;
 };
+
+// The managers `team` may choose from, scanned once.
+std::unique_ptr<TManagerList> NewManagerList(const TTeam& team);
 
 // Inserts every acceptable MGR*.DCT of install directory + `dirName`.
 void ScanManagerFiles(TManagerList& list, std::uint8_t flag, std::uint16_t diskNumber,

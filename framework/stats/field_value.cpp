@@ -56,6 +56,39 @@ TValueStatus GoodStatus(TStatusSet s) {
   return s.Contains(vsHighlighted) ? vsHighlighted : vsValid;
 }
 
+void StoreNumber(TFieldValue& v, TValueStatus s, std::int32_t n) { v.StoreIntValue(s, n); }
+void StoreNumber(TFieldValue& v, TValueStatus s, double x) { v.StoreRealValue(s, x); }
+
+// MakeIntValue and MakeRealValue: the failed status alone, or the number
+// with the good status (invalid when negative and that is checked).
+template <class T>
+TValueStatus MakeNumber(TFieldValue& v, TStatusSet s, T x, bool checkNegative) {
+  if (s.HasBad()) {
+    v.status = FailedStatus(s);
+    return v.status;
+  }
+  StoreNumber(v, GoodStatus(s), x);
+  if (checkNegative && x < 0) v.status = vsInvalid;
+  return v.status;
+}
+
+// The start of AddValues and DivideValues: a text operand makes an empty
+// text, a combined status that is empty or invalid an empty value; false
+// then. Otherwise `s` is the combined status.
+bool TakeOperands(TFieldValue& v, TValueStatus& s, const TFieldValue& a, const TFieldValue& b) {
+  if (a.kind == vkText || b.kind == vkText) {
+    v.status = vsEmpty;
+    v.kind = vkText;
+    v.value[0] = '\0';
+    return false;
+  }
+  if (!CombineStatus(s, a, b)) {
+    v.status = vsEmpty;
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void TFieldValue::InitIntValue() { SetIntValue(vsValid, 0); }
@@ -128,17 +161,8 @@ bool CombineStatus(TValueStatus& status, const TFieldValue& a, const TFieldValue
 }
 
 void TFieldValue::AddValues(TFieldValue a, TFieldValue b) {
-  if (a.kind == vkText || b.kind == vkText) {
-    status = vsEmpty;
-    kind = vkText;
-    value[0] = '\0';
-    return;
-  }
   TValueStatus s;
-  if (!CombineStatus(s, a, b)) {
-    status = vsEmpty;
-    return;
-  }
+  if (!TakeOperands(*this, s, a, b)) return;
   if (a.kind == vkReal || b.kind == vkReal) {
     SetRealValue(s, std::max(a.decimals, b.decimals), a.Number() + b.Number());
   } else {
@@ -149,17 +173,8 @@ void TFieldValue::AddValues(TFieldValue a, TFieldValue b) {
 }
 
 void TFieldValue::DivideValues(TFieldValue a, TFieldValue b) {
-  if (a.kind == vkText || b.kind == vkText) {
-    status = vsEmpty;
-    kind = vkText;
-    value[0] = '\0';
-    return;
-  }
   TValueStatus s;
-  if (!CombineStatus(s, a, b)) {
-    status = vsEmpty;
-    return;
-  }
+  if (!TakeOperands(*this, s, a, b)) return;
   int d = (a.kind == vkReal || b.kind == vkReal) ? std::max(a.decimals, b.decimals) : 1;
   decimals = static_cast<std::uint8_t>(d);
   kind = vkReal;
@@ -195,34 +210,19 @@ int TFieldValue::CompareValues(const TFieldValue& other) const {
 
 TValueStatus TFieldValue::MakeRatioValue(TStatusSet s, double numerator, double denominator,
                                          bool checkNegative) {
-  if (s.HasBad() || denominator == 0.0) {
+  if (denominator == 0.0) {
     status = FailedStatus(s);
     return status;
   }
-  double x = numerator / denominator;
-  StoreRealValue(GoodStatus(s), x);
-  if (checkNegative && x < 0.0) status = vsInvalid;
-  return status;
+  return MakeNumber(*this, s, numerator / denominator, checkNegative);
 }
 
 TValueStatus TFieldValue::MakeIntValue(TStatusSet s, std::int32_t n, bool checkNegative) {
-  if (s.HasBad()) {
-    status = FailedStatus(s);
-    return status;
-  }
-  StoreIntValue(GoodStatus(s), n);
-  if (checkNegative && n < 0) status = vsInvalid;
-  return status;
+  return MakeNumber(*this, s, n, checkNegative);
 }
 
 TValueStatus TFieldValue::MakeRealValue(TStatusSet s, double x, bool checkNegative) {
-  if (s.HasBad()) {
-    status = FailedStatus(s);
-    return status;
-  }
-  StoreRealValue(GoodStatus(s), x);
-  if (checkNegative && x < 0.0) status = vsInvalid;
-  return status;
+  return MakeNumber(*this, s, x, checkNegative);
 }
 
 void TFieldValue::GradeValue(const std::array<double, 6>& bounds,

@@ -1,7 +1,8 @@
 #include "platform/qt/resource_text.h"
 
-#include <cctype>
 #include <charconv>
+
+#include "platform/files.h"
 
 namespace kt::detail {
 namespace {
@@ -15,15 +16,7 @@ int HexValue(char c) {
 
 }  // namespace
 
-bool SameWord(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  }
-  return true;
-}
+bool SameWord(std::string_view a, std::string_view b) { return SameNameNoCase(a, b); }
 
 std::optional<int> ParseResourceInt(std::string_view word) {
   if (word.empty()) return std::nullopt;

@@ -337,6 +337,10 @@ void TWindow::DefWndProc(TMessage& msg) {
         case SC_MINIMIZE: Show(SW_MINIMIZE); break;
         case SC_MAXIMIZE: Show(SW_SHOWMAXIMIZED); break;
         case SC_RESTORE: Show(SW_RESTORE); break;
+        case SC_NEXTWINDOW:
+          if (auto* sub = qobject_cast<QMdiSubWindow*>(frame_.data()); sub && sub->mdiArea())
+            sub->mdiArea()->activateNextSubWindow();
+          break;
         default: break;
       }
       break;
@@ -479,6 +483,8 @@ TMenu* TWindow::GetSystemMenu() {
       if (id == 0) a->setVisible(false);
     }
     systemMenu_ = TMenu::Wrap(qmenu, true);
+    // The toolkit has no item for moving to the next child.
+    systemMenu_->AppendItem(SC_NEXTWINDOW, "Nex&t\tCtrl+F6");
     systemMenu_->SetOwner(this);
   }
   return systemMenu_.get();

@@ -5,7 +5,7 @@
 
 #include "data/data_disk.h"
 #include "data/disk_registry.h"
-#include "data/data_disk_paths.h"
+#include "data/ini_settings.h"
 #include "platform/profile.h"
 
 namespace kt::test {
@@ -129,7 +129,7 @@ DiskFixture::DiskFixture(std::filesystem::path installDir, std::string dirName,
 DiskFixture::~DiskFixture() { FreeDataDisks(); }
 
 void DiskFixture::SetInstallPath(const std::filesystem::path& dir) {
-  WritePrivateProfileString("COMMON", "InstallPath", dir.c_str(), DiskIniFileName());
+  WritePrivateProfileString("COMMON", "InstallPath", dir.c_str(), kIniFileName);
 }
 
 void DiskFixture::WriteRegistryEntry() {
@@ -137,7 +137,7 @@ void DiskFixture::WriteRegistryEntry() {
   entry.secondNumber = seasonYear_;
   entry.title = title_;
   entry.dirName = dirName_;
-  if (!WriteDiskEntry(DiskIniFileName(), entry)) throw std::runtime_error("registry entry not written");
+  if (!WriteDiskEntry(kIniFileName, entry)) throw std::runtime_error("registry entry not written");
   FreeInstalledDisks();
 }
 

@@ -23,6 +23,7 @@
 #include "season/rules.h"
 #include "season/schedule.h"
 #include "tests/data/disk_fixture.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/temp_dir.h"
 
 namespace kt {
@@ -30,11 +31,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Files = std::map<std::string, std::string>;
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 void WriteAll(const fs::path& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -186,7 +182,7 @@ class InstallTest : public test::TempDirTest {
 
   fs::path installDir() const { return dir() / "install"; }
   fs::path sourceDir() const { return dir() / "season93"; }
-  std::string IniText() const { return ReadAll(IniFilePath()); }
+  std::string IniText() const { return test::ReadFileBytes(IniFilePath()); }
 
   void WriteSource(const Files& files) {
     fs::create_directories(sourceDir());
@@ -373,8 +369,8 @@ TEST_F(InstallTest, NewDiskBuildsItsOrganizations) {
   // Player files copied with their dates; one directory per flagged record.
   const fs::path disk = installDir() / "U-MINE.WDD";
   for (const char* base : {"PLAYERS", "NSTAT", "PSTAT"}) {
-    EXPECT_EQ(ReadAll(disk / (std::string(base) + ".DAT")),
-              ReadAll(sourceDir() / (std::string(base) + ".S93")))
+    EXPECT_EQ(test::ReadFileBytes(disk / (std::string(base) + ".DAT")),
+              test::ReadFileBytes(sourceDir() / (std::string(base) + ".S93")))
         << base;
     EXPECT_EQ(fs::last_write_time(disk / (std::string(base) + ".DAT")),
               fs::last_write_time(sourceDir() / (std::string(base) + ".S93")));
@@ -382,7 +378,7 @@ TEST_F(InstallTest, NewDiskBuildsItsOrganizations) {
   EXPECT_TRUE(fs::is_directory(disk / "ORG00001"));
   EXPECT_FALSE(fs::exists(disk / "ORG00002"));
   EXPECT_TRUE(fs::is_directory(disk / "ORG00003"));
-  EXPECT_EQ(ReadAll(disk / "ORG00001" / "SCHEDULE.ORG"), "schedule bytes");
+  EXPECT_EQ(test::ReadFileBytes(disk / "ORG00001" / "SCHEDULE.ORG"), "schedule bytes");
   EXPECT_FALSE(fs::exists(disk / "ORG00003" / "SCHEDULE.ORG"));
   EXPECT_EQ(InstallDirEntries(), std::vector<std::string>{"U-MINE.WDD"});
 

@@ -3,9 +3,6 @@
 // reopened files must be whole: exactly the state before a flush or after it,
 // the indexes sound and in step with the data file.
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -21,6 +18,7 @@
 #include "platform/binary.h"
 #include "platform/journal.h"
 #include "tests/data/btree_check.h"
+#include "tests/support/stopped_child.h"
 #include "tests/support/temp_dir.h"
 
 namespace kt {
@@ -196,27 +194,7 @@ void CopyFiles(const fs::path& from, const fs::path& to) {
   for (const auto& e : fs::directory_iterator(from)) fs::copy_file(e.path(), to / e.path().filename());
 }
 
-// Runs `writer` in a forked child that stops at write point `stopAt`;
-// answers the child's exit code.
-template <class Writer>
-int RunChild(std::int64_t stopAt, Writer writer) {
-  pid_t pid = fork();
-  if (pid == 0) {
-    TFaultPlan plan;
-    plan.stopAt = stopAt;
-    SetFaultPlan(plan);
-    int rc = 0;
-    try {
-      rc = writer() ? 0 : 2;
-    } catch (...) {
-      rc = 3;
-    }
-    _exit(rc);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
+using test::RunStoppedChild;
 
 class KeyedFileCrashTest : public test::TempDirTest {
  protected:
@@ -275,7 +253,7 @@ TEST_F(KeyedFileCrashTest, WriterStoppedAtEveryWritePointLeavesWholeFiles) {
   for (std::int64_t k = 1; k <= points + 1; ++k) {
     SCOPED_TRACE("stopped at write point " + std::to_string(k) + " of " + std::to_string(points));
     CopyFiles(base_, run);
-    int rc = RunChild(k, [&] { return Writer(run / "CRASH.DAT"); });
+    int rc = RunStoppedChild(k, [&] { return Writer(run / "CRASH.DAT"); });
     ASSERT_EQ(rc, k <= points ? TFaultPlan::kStopExitCode : 0);
     State found;
     ASSERT_EQ(ReadWhole(run / "CRASH.DAT", found), "");
@@ -356,7 +334,7 @@ TEST_F(KeyedFileCrashTest, GroupCommitLandsAllOrNothing) {
   for (std::int64_t k = 1; k <= points + 1; ++k) {
     SCOPED_TRACE("stopped at write point " + std::to_string(k) + " of " + std::to_string(points));
     CopyFiles(base_, run);
-    ASSERT_EQ(RunChild(k, writer), k <= points ? TFaultPlan::kStopExitCode : 0);
+    ASSERT_EQ(RunStoppedChild(k, writer), k <= points ? TFaultPlan::kStopExitCode : 0);
     State a, b;
     ASSERT_EQ(ReadWhole(run / "CRASH.DAT", a), "");  // recovers the folder
     ASSERT_EQ(ReadWhole(run / "OTHER.DAT", b), "");
@@ -389,7 +367,7 @@ TEST_F(KeyedFileCrashTest, ExplicitRecoveryCompletesADurableCommit) {
     f.Done();
   }
   CopyFiles(base_, run);
-  ASSERT_EQ(RunChild(stopAt, [&] {
+  ASSERT_EQ(RunStoppedChild(stopAt, [&] {
               TCrashFile f;
               OpenCrashFile(f, run / "CRASH.DAT", false);
               State model = states_[0];

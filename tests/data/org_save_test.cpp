@@ -2,13 +2,10 @@
 // the organization's own record, deletion, and saves cut short.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 
 #include "data/data_disk.h"
 #include "data/division.h"
@@ -23,6 +20,8 @@
 #include "platform/raw_file.h"
 #include "season/schedule.h"
 #include "tests/data/org_fixture.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/stopped_child.h"
 
 namespace kt {
 namespace {
@@ -30,13 +29,6 @@ namespace {
 namespace fs = std::filesystem;
 using test::OrgTest;
 using test::SmallOrganization;
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 // What a reader sees of an organization: every node's record and parent,
 // every roster and every lineup list's stored form.
@@ -183,18 +175,18 @@ TEST_F(OrgSaveTest, InstalledIdsLoadAndAreWrittenBySignedId) {
   org->MarkModified();
   Disk().SaveChanges();
   const std::vector<std::int16_t> expected = {-1, -17, -3, -2, 4, 9};
-  EXPECT_EQ(IdsInFileOrder(ReadAll(OrgDir(3) / "ORG.DAT")), expected);
+  EXPECT_EQ(IdsInFileOrder(test::ReadFileBytes(OrgDir(3) / "ORG.DAT")), expected);
 }
 
 TEST_F(OrgSaveTest, RosterFileHoldsTaggedPlayersInNumberOrder) {
   const std::uint16_t number = BuildAndSave().org->Number();
-  const std::string bytes = ReadAll(OrgDir(number) / "T00006RS.ORG");
+  const std::string bytes = test::ReadFileBytes(OrgDir(number) / "T00006RS.ORG");
   // count 3, then per player: tag 1400, "S87" as a text, the number.
   std::string expected("\x03\x00", 2);
   for (char n : {'\x03', '\x04', '\x08'})
     expected += std::string("\x78\x05\x03\x00S87", 7) + n + '\0';
   EXPECT_EQ(bytes, expected);
-  EXPECT_EQ(ReadAll(OrgDir(number) / "T00007RS.ORG"), std::string("\0\0", 2));
+  EXPECT_EQ(test::ReadFileBytes(OrgDir(number) / "T00007RS.ORG"), std::string("\0\0", 2));
 }
 
 TEST_F(OrgSaveTest, OwnRecordIsSavedWhenTheNodesWereNeverRead) {
@@ -242,13 +234,13 @@ TEST_F(OrgSaveTest, NewOrganizationLeavesAStrayDirectoryAlone) {
   ASSERT_EQ(team->Id(), 1);
   EXPECT_TRUE(team->RosterEmpty());
   Disk().SaveChanges();
-  EXPECT_EQ(ReadAll(OrgDir(1) / "T00001RS.ORG").size(), 11u);
+  EXPECT_EQ(test::ReadFileBytes(OrgDir(1) / "T00001RS.ORG").size(), 11u);
 }
 
 TEST_F(OrgSaveTest, FailedLineupWriteIsReportedAndKeepsTheOldFiles) {
   const std::uint16_t number = BuildAndSave().org->Number();
-  const std::string oldLineups = ReadAll(OrgDir(number) / "T00005LU.ORG");
-  const std::string oldDat = ReadAll(OrgDir(number) / "ORG.DAT");
+  const std::string oldLineups = test::ReadFileBytes(OrgDir(number) / "T00005LU.ORG");
+  const std::string oldDat = test::ReadFileBytes(OrgDir(number) / "ORG.DAT");
   Reload();
   TOrganization* org = FindOrg(number);
   TTeam* boston = org->TeamById(5);
@@ -256,8 +248,8 @@ TEST_F(OrgSaveTest, FailedLineupWriteIsReportedAndKeepsTheOldFiles) {
   boston->Lineups()->Add(std::make_unique<TLineup>(std::string(70000, 'x')));
   boston->SetNames("Changed", std::nullopt, std::nullopt);
   EXPECT_THROW(Disk().SaveChanges(), FatalError);
-  EXPECT_EQ(ReadAll(OrgDir(number) / "T00005LU.ORG"), oldLineups);
-  EXPECT_EQ(ReadAll(OrgDir(number) / "ORG.DAT"), oldDat);
+  EXPECT_EQ(test::ReadFileBytes(OrgDir(number) / "T00005LU.ORG"), oldLineups);
+  EXPECT_EQ(test::ReadFileBytes(OrgDir(number) / "ORG.DAT"), oldDat);
 }
 
 TEST_F(OrgSaveTest, DeletedOrganizationGoesAtTheDiskSave) {
@@ -358,24 +350,11 @@ TEST_F(OrgSaveTest, SaveStoppedAnywhereLeavesTheOldOrTheNewOrganization) {
   bool completed = false;
   int sawOld = 0, sawNew = 0;
   for (std::int64_t stopAt = 1; stopAt < 400 && !completed; ++stopAt) {
-    pid_t pid = fork();
-    if (pid == 0) {
-      TFaultPlan plan;
-      plan.stopAt = stopAt;
-      SetFaultPlan(plan);
-      int rc = 0;
-      try {
-        change(*FindOrg(number));
-        Disk().SaveChanges();
-      } catch (...) {
-        rc = 3;
-      }
-      _exit(rc);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    const int rc = WEXITSTATUS(status);
+    const int rc = test::RunStoppedChild(stopAt, [&] {
+      change(*FindOrg(number));
+      Disk().SaveChanges();
+      return true;
+    });
     ASSERT_TRUE(rc == 0 || rc == TFaultPlan::kStopExitCode) << "stop " << stopAt << " rc " << rc;
     completed = rc == 0;
 

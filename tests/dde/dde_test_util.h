@@ -2,35 +2,17 @@
 // Shared pieces of the DDE tests: an instance whose callback records every
 // call and answers through a handler, in a fresh DDE directory.
 
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <QCoreApplication>
-#include <QEventLoop>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "platform/dde/dde_instance.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/dde_dir_test.h"
 
 namespace kt::test {
-
-// Runs the event loop until `done` answers true; false after `ms`.
-inline bool WaitFor(const std::function<bool()>& done, int ms = 5000) {
-  if (done()) return true;
-  QEventLoop loop;
-  QTimer tick;
-  QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
-    if (done()) loop.quit();
-  });
-  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-  tick.start(2);
-  loop.exec();
-  return done();
-}
 
 // One callback call as seen by the program.
 struct DdeCall {
@@ -46,17 +28,15 @@ struct DdeCall {
   std::string bytes;  // the data handle's bytes
 };
 
-class DdeTest : public ::testing::Test {
+class DdeTest : public DdeDirTest {
  protected:
   void SetUp() override {
-    tmp_ = std::make_unique<TempDir>();
-    setenv("KT_DDE_DIR", ddeDir().c_str(), 1);
+    DdeDirTest::SetUp();
     Start(0);
   }
   void TearDown() override {
     inst_.reset();
-    unsetenv("KT_DDE_DIR");
-    tmp_.reset();
+    DdeDirTest::TearDown();
   }
 
   void Start(std::uint32_t flags) {
@@ -79,7 +59,6 @@ class DdeTest : public ::testing::Test {
     ASSERT_TRUE(inst_) << "error " << error;
   }
 
-  std::filesystem::path ddeDir() const { return tmp_->path() / "dde"; }
   dde::Hsz H(const std::string& text) { return inst_->CreateStringHandle(text); }
   std::string Bytes(dde::Hdata h) {
     std::string out(inst_->GetData(h, nullptr, 0, 0), '\0');
@@ -100,9 +79,6 @@ class DdeTest : public ::testing::Test {
   std::unique_ptr<dde::Instance> inst_;
   std::vector<DdeCall> calls;
   std::function<std::uint32_t(const DdeCall&)> handler;
-
- private:
-  std::unique_ptr<TempDir> tmp_;
 };
 
 }  // namespace kt::test

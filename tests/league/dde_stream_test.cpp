@@ -11,7 +11,7 @@
 #include "platform/dde/dde_instance.h"
 #include "platform/message_box.h"
 #include "platform/qt/window.h"
-#include "tests/league/dde_test_support.h"
+#include "tests/support/dde_dir_test.h"
 
 namespace kt {
 namespace {

@@ -22,14 +22,29 @@
 
 #include "league/dde_stream.h"
 #include "platform/dde/dde_instance.h"
-#include "tests/league/dde_test_support.h"
+#include "tests/support/dde_dir_test.h"
 
 namespace kt {
 namespace {
 
-using test::FromHex;
-using test::ToHex;
 using test::WaitFor;
+
+std::string ToHex(const std::string& bytes) {
+  static const char digits[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : bytes) {
+    out += digits[c >> 4];
+    out += digits[c & 15];
+  }
+  return out;
+}
+
+std::string FromHex(const std::string& hex) {
+  std::string out;
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+    out += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+  return out;
+}
 
 constexpr char kService[] = "KtLeagueTest";
 constexpr char kLinePrefix[] = "dde: ";

@@ -3,23 +3,16 @@
 #include <sys/stat.h>
 
 #include <fstream>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
+#include "tests/support/file_bytes.h"
 #include "tests/support/temp_dir.h"
 
 namespace kt {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
 
 void Touch(const fs::path& path, const std::string& text = "") {
   std::ofstream(path, std::ios::binary) << text;
@@ -138,11 +131,11 @@ TEST_F(FilesTest, ListsMatchingEntriesSorted) {
 TEST_F(FilesTest, ReplaceWritesNewFileAndKeepsMode) {
   fs::path target = work() / "ORG.DAT";
   ASSERT_FALSE(ReplaceFileAtomically(target, "first"));
-  EXPECT_EQ(ReadFile(target), "first");
+  EXPECT_EQ(test::ReadFileBytes(target), "first");
 
   ASSERT_EQ(chmod(target.c_str(), 0640), 0);
   ASSERT_FALSE(ReplaceFileAtomically(target, std::string("sec\0ond", 7)));
-  EXPECT_EQ(ReadFile(target), std::string("sec\0ond", 7));
+  EXPECT_EQ(test::ReadFileBytes(target), std::string("sec\0ond", 7));
   struct stat st {};
   ASSERT_EQ(stat(target.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);

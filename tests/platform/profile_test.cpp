@@ -5,23 +5,16 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
+#include "tests/support/file_bytes.h"
 #include "tests/support/temp_dir.h"
 
 namespace kt {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
 
 void WriteFile(const fs::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
@@ -106,7 +99,7 @@ TEST_F(ProfileTest, FileNameFoundWithoutRegardToCase) {
   WriteFile(winDir() / "test.ini", "[S]\nK=lower\n");
   EXPECT_EQ(Get("S", "K"), "lower");
   ASSERT_TRUE(Write("S", "K", "changed"));
-  EXPECT_EQ(ReadFile(winDir() / "test.ini"), "[S]\nK=changed\n");
+  EXPECT_EQ(test::ReadFileBytes(winDir() / "test.ini"), "[S]\nK=changed\n");
   EXPECT_FALSE(fs::exists(ini()));
 }
 
@@ -116,7 +109,7 @@ TEST_F(ProfileTest, FullPathIsUsedAsGiven) {
   WriteFile(dir() / "park" / "stadium.ini", "[FIELD]\nGCI=Night\n");
   EXPECT_EQ(GetPrivateProfileString("FIELD", "GCI", "", 15, other.string()), "Night");
   ASSERT_TRUE(WritePrivateProfileString("FIELD", "Field", "PARK1", other.string()));
-  EXPECT_EQ(ReadFile(dir() / "park" / "stadium.ini"), "[FIELD]\nGCI=Night\nField=PARK1\n");
+  EXPECT_EQ(test::ReadFileBytes(dir() / "park" / "stadium.ini"), "[FIELD]\nGCI=Night\nField=PARK1\n");
 }
 
 struct IntCase {
@@ -204,7 +197,7 @@ TEST_F(ProfileTest, WritesKeepTheRestOfTheFile) {
   for (const WriteCase& c : cases) {
     WriteFile(ini(), c.before);
     EXPECT_TRUE(Write(c.section, c.key, c.value)) << c.name;
-    EXPECT_EQ(ReadFile(ini()), c.after) << c.name;
+    EXPECT_EQ(test::ReadFileBytes(ini()), c.after) << c.name;
   }
 }
 
@@ -229,7 +222,7 @@ TEST_F(ProfileTest, RefusesNamesThatWouldBreakTheFile) {
   EXPECT_FALSE(Write("S", "K\nL", "v"));
   EXPECT_FALSE(Write("S", ";K", "v"));
   EXPECT_FALSE(Write(nullptr, "K", "v"));
-  EXPECT_EQ(ReadFile(ini()), "[S]\nA=1\n");
+  EXPECT_EQ(test::ReadFileBytes(ini()), "[S]\nA=1\n");
 }
 
 TEST_F(ProfileTest, DeletingFromMissingFileCreatesNoFile) {
@@ -242,7 +235,7 @@ TEST_F(ProfileTest, FirstWriteCreatesTheSettingsDirectory) {
   fs::path fresh = dir() / "new" / "settings";
   setenv("KT_WINDIR", fresh.c_str(), 1);
   ASSERT_TRUE(Write("S", "K", "v"));
-  EXPECT_EQ(ReadFile(fresh / "TEST.INI"), "[S]\nK=v\n");
+  EXPECT_EQ(test::ReadFileBytes(fresh / "TEST.INI"), "[S]\nK=v\n");
 }
 
 TEST_F(ProfileTest, RewriteLeavesNoTemporaryFiles) {

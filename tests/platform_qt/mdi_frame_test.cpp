@@ -202,5 +202,20 @@ TEST_F(MdiFrameTest, CloseChildrenIsAllOrNothing) {
   test::ProcessEvents();
 }
 
+TEST_F(MdiFrameTest, SystemMenuNextItemActivatesTheNextChild) {
+  TTestChild* a = AddChild("a");
+  TTestChild* b = AddChild("b");
+  test::ProcessEvents();
+  ASSERT_EQ(frame->GetClientWindow()->ActiveChild(), b);
+  TMenu* system = b->GetSystemMenu();
+  ASSERT_NE(system, nullptr);
+  const int pos = system->FindItem(SC_NEXTWINDOW);
+  ASSERT_GE(pos, 0);
+  EXPECT_EQ(system->GetItemText(pos), "Nex&t\tCtrl+F6");
+  system->qmenu()->actions()[pos]->trigger();
+  test::ProcessEvents();
+  EXPECT_EQ(frame->GetClientWindow()->ActiveChild(), a);
+}
+
 }  // namespace
 }  // namespace kt

@@ -3,9 +3,6 @@
 // statistics flags, and the all-or-nothing rule under disk errors and
 // crashes at every write point.
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -37,6 +34,7 @@
 #include "tests/data/disk_fixture.h"
 #include "tests/data/org_fixture.h"
 #include "tests/season/season_fixture.h"
+#include "tests/support/stopped_child.h"
 
 // The data fixtures are built into the data tests; the season tests build
 // them once, here.
@@ -587,22 +585,8 @@ TEST_F(ApplyGameTest, CrashAtAnyWritePointLeavesTheGameWholeOrUnapplied) {
     restore();
     const DiskState start = ReadDiskState();
     ASSERT_EQ(start, before);
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      int code = 3;
-      try {
-        SetFaultPlan(TFaultPlan{0, false, n, {}});
-        code = PlayAndApply(1) == TApplyOutcome::applied ? 0 : 1;
-      } catch (...) {
-      }
-      _exit(code);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    const int code = WEXITSTATUS(status);
+    const int code =
+        test::RunStoppedChild(n, [&] { return PlayAndApply(1) == TApplyOutcome::applied; });
     const DiskState found = ReadDiskState();
     if (code == TFaultPlan::kStopExitCode) {
       ++stopped;

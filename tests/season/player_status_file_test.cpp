@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "data/data_disk.h"
+#include "data/ini_settings.h"
 #include "data/player.h"
-#include "data/data_disk_paths.h"
 #include "data/player_collection.h"
 #include "data/player_rec.h"
 #include "platform/journal.h"
@@ -19,6 +19,7 @@
 #include "season/boxscore.h"
 #include "season/condition_summary.h"
 #include "season/player_status_file.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/temp_dir.h"
 
 namespace kt {
@@ -51,11 +52,6 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 class PlayerStatusFileTest : public test::TempDirTest {
  protected:
   void SetUp() override {
@@ -65,7 +61,7 @@ class PlayerStatusFileTest : public test::TempDirTest {
     host_.dir = orgDir_.string() + "/";
     // The disk's real-season statistics: player 1 a regular, the others
     // without a game; no pitching records.
-    WritePrivateProfileString("COMMON", "InstallPath", dir().c_str(), DiskIniFileName());
+    WritePrivateProfileString("COMMON", "InstallPath", dir().c_str(), kIniFileName);
     fs::create_directories(dir() / "TESTDISK.WDD");
     std::string nstat;
     for (int n = 1; n <= 12; ++n) {
@@ -138,7 +134,7 @@ TEST_F(PlayerStatusFileTest, FirstReadCreatesTheFileWithInitialRecords) {
   EXPECT_EQ(file_->State(), TPlayerStatusFile::osNotTried);  // closed again
   EXPECT_TRUE(fs::exists(orgDir_ / "PLYROXT.I00"));
   // The header record and one initial record per player, on the disk already.
-  const std::string bytes = ReadAll(DataPath());
+  const std::string bytes = test::ReadFileBytes(DataPath());
   ASSERT_EQ(bytes.size(), 4 * TPlayerStatusRec::kSize);
   const auto* rec1 = reinterpret_cast<const std::uint8_t*>(bytes.data()) + TPlayerStatusRec::kSize;
   EXPECT_EQ(rec1[2], skInitial);
@@ -179,7 +175,7 @@ TEST_F(PlayerStatusFileTest, WrittenRecordsReadBackAfterReopening) {
   EXPECT_EQ(Load(*again, 1, skCurrent), rec);
   EXPECT_EQ(Load(*again, 1, skInitial).role, prRegular);
   // Three initial records and one current record.
-  const std::string bytes = ReadAll(DataPath());
+  const std::string bytes = test::ReadFileBytes(DataPath());
   ASSERT_EQ(bytes.size(), 5 * TPlayerStatusRec::kSize);
   const auto stored = TPlayerStatusRec::FromBytes(
       reinterpret_cast<const std::uint8_t*>(bytes.data()) + 4 * TPlayerStatusRec::kSize);
@@ -210,7 +206,7 @@ TEST_F(PlayerStatusFileTest, ApplyGameOnANewFileWritesOnlyCurrentRecords) {
   EXPECT_TRUE(file_->Modified());
   ASSERT_TRUE(file_->Flush());
   // No initial records: a file created while applying a game is not filled.
-  EXPECT_EQ(ReadAll(DataPath()).size(), 3 * TPlayerStatusRec::kSize);
+  EXPECT_EQ(test::ReadFileBytes(DataPath()).size(), 3 * TPlayerStatusRec::kSize);
 
   auto again = Reopened();
   const TPlayerStatusRec played = Load(*again, 1, skCurrent);
@@ -260,7 +256,7 @@ TEST_F(PlayerStatusFileTest, GameLandsWithTheOtherFilesOfItsCommit) {
   ASSERT_EQ(txn.Commit(), 0);
   EXPECT_FALSE(file_->HasPendingChanges());
   EXPECT_FALSE(file_->Modified());
-  EXPECT_EQ(ReadAll(orgDir_ / "SCHEDULE.ORG"), "schedule");
+  EXPECT_EQ(test::ReadFileBytes(orgDir_ / "SCHEDULE.ORG"), "schedule");
   auto again = Reopened();
   EXPECT_EQ(Load(*again, 1, skCurrent).gamesToDate, 1);
   EXPECT_EQ(Load(*again, 2, skCurrent).gamesToDate, 1);
@@ -310,7 +306,7 @@ TEST_F(PlayerStatusFileTest, DamagedFileIsNotEmptied) {
   }
   EXPECT_EQ(file_->LoadStatus(P(1), skCurrent, true), nullptr);
   EXPECT_FALSE(file_->WriteStatus(TPlayerStatusRec{}));
-  EXPECT_EQ(ReadAll(DataPath()), "junk!");
+  EXPECT_EQ(test::ReadFileBytes(DataPath()), "junk!");
 }
 
 TEST_F(PlayerStatusFileTest, DeleteQueuesTheFilesForTheNextSave) {

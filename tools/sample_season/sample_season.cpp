@@ -47,7 +47,7 @@ class SeasonBuilder {
   // of the next three leading off.
   std::vector<Batter> BattingOrder(const TSampleTeam& team, std::vector<Batter> batters) const;
   void AddLineups(TSampleTeam& team);
-  TScheduleLineup ScheduleLineup(const TSampleTeam& team, const TTeamSourceRec::Lineup& lineup) const;
+  TScheduleLineup ScheduleLineup(const TSampleTeam& team, const TTrecsRecord::Lineup& lineup) const;
   TTeamScheduleData TeamSchedule(const TSampleTeam& team, std::uint16_t id) const;
 
   TSampleOptions options_;
@@ -165,7 +165,7 @@ void SeasonBuilder::AddLineups(TSampleTeam& team) {
 
   const int ace = team.rotation.front();
   auto makeLineup = [&](const char* name, const std::vector<Batter>& batters, bool dh) {
-    TTeamSourceRec::Lineup lineup;
+    TTrecsRecord::Lineup lineup;
     lineup.name = name;
     const std::vector<Batter> order = BattingOrder(team, batters);
     for (std::size_t i = 0; i < order.size(); ++i)
@@ -181,12 +181,12 @@ void SeasonBuilder::AddLineups(TSampleTeam& team) {
 }
 
 TScheduleLineup SeasonBuilder::ScheduleLineup(const TSampleTeam& team,
-                                              const TTeamSourceRec::Lineup& lineup) const {
+                                              const TTrecsRecord::Lineup& lineup) const {
   TScheduleLineup out;
   out.name = lineup.name;
   for (std::size_t i = 0; i < lineup.slots.size(); ++i) {
     const auto& slot = lineup.slots[i];
-    if (slot.rosterPlace < 1 || slot.rosterPlace > TTeamSourceRec::kRosterPlaces) continue;
+    if (slot.rosterPlace < 1 || slot.rosterPlace > TTrecsRecord::kRosterPlaces) continue;
     out.slots[i] = {team.source.roster[slot.rosterPlace - 1u], slot.position};
   }
   return out;
@@ -222,7 +222,7 @@ TSampleSeason SeasonBuilder::Build() {
   static constexpr std::array<const char*, 2> kLeagueNames = {"Verdant League", "Granite League"};
 
   TSampleOrganization org;
-  TLeagueSourceRec& lrec = org.source;
+  TLrecsRecord& lrec = org.source;
   lrec.flags = 1;
   lrec.leagueCount = static_cast<std::uint8_t>(options_.leagues);
   lrec.divisionCount = static_cast<std::uint8_t>(options_.leagues * options_.divisionsPerLeague);

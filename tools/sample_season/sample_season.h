@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "data/install_records.h"
 #include "season/date_time.h"
 #include "tools/sample_season/player_maker.h"
 #include "tools/sample_season/schedule_file_writer.h"
-#include "tools/sample_season/source_records.h"
 
 namespace kt {
 
@@ -45,7 +45,7 @@ inline constexpr const char* kLineupVsRight = "vs RHP";
 inline constexpr const char* kLineupVsLeft = "vs LHP";
 
 struct TSampleTeam {
-  TTeamSourceRec source;  // roster places hold player numbers
+  TTrecsRecord source;  // roster places hold player numbers
   int league = 0;         // 1-based
   int division = 0;       // 1-based over the organization, 0 none
   bool designatedHitter = false;
@@ -53,7 +53,7 @@ struct TSampleTeam {
 };
 
 struct TSampleOrganization {
-  TLeagueSourceRec source;
+  TLrecsRecord source;
   TScheduleFileData schedule;
 };
 

@@ -21,23 +21,18 @@
 #include "data/data_disk.h"
 #include "data/ini_settings.h"
 #include "data/install_data_disk.h"
-#include "data/league.h"
-#include "data/lineup.h"
-#include "data/lineup_list.h"
 #include "data/organization.h"
 #include "data/team.h"
 #include "platform/profile.h"
 #include "season/apply_game.h"
 #include "season/boxscore.h"
 #include "season/game.h"
-#include "season/rules.h"
 #include "season/schedule.h"
 #include "season/schedule_game_list.h"
 #include "season/season_units.h"
 #include "tools/moxal/boxscore_check.h"
 #include "tools/moxal/game_sim.h"
-#include "tools/moxal/sim_random.h"
-#include "tools/moxal/team_source.h"
+#include "tools/moxal/tests/served_game.h"
 #include "tools/sample_season/sample_season.h"
 
 namespace kt::moxal {
@@ -90,33 +85,10 @@ struct RunTimes {
   double simulate = 0, apply = 0;
 };
 
-// The game as the league program serves it (rosters, the home league's
-// rules, the installed lineups against right-handed starters).
 TGameSetup Setup(TOrganization& org, const TGameListItem& item) {
-  TDataDiskTeamSource source;
-  const std::string disk = org.DataDisk()->DirName();
   TGameSetup setup;
   std::string error;
-  if (!source.LoadTeam({disk, org.Number(), item.visitorId}, setup.visitor, error) ||
-      !source.LoadTeam({disk, org.Number(), item.homeId}, setup.home, error))
-    throw std::runtime_error(error);
-  TTeam* home = org.TeamById(item.homeId);
-  TRules* rules = home->League() != nullptr ? home->League()->Rules() : nullptr;
-  setup.rules = rules != nullptr ? rules->Block() : TRules::InitDefault()->Block();
-  const bool dh = setup.rules.DesignatedHitter() != 0;
-  for (TSimTeam* side : {&setup.visitor, &setup.home}) {
-    const TLineup* lineup =
-        org.TeamById(side->ref.teamId)->Lineups()->LineupOf(dh ? kLineupVsRightDh : kLineupVsRight);
-    if (lineup == nullptr) continue;
-    std::array<TLineupSlot, kLineupSlots> served{};
-    for (int s = 1; s <= kLineupSlots; ++s) served[static_cast<std::size_t>(s - 1)] = lineup->Slot(s);
-    side->lineup = served;
-  }
-  setup.kind = item.kind;
-  setup.gameOfDay = static_cast<std::uint8_t>(item.gameOfDay);
-  setup.date = item.date;
-  setup.startTime = TTime{19, 5, 0, 0};
-  setup.seed = GameSeed(77, item.homeId, item.visitorId, item.day, item.gameOfDay);
+  if (!test::ServedGameSetup(org, item, 77, setup, error)) throw std::runtime_error(error);
   return setup;
 }
 

@@ -2,10 +2,8 @@
 // listing, claiming, authorizing, running and final scores with boxscores,
 // refusals, games handed back, unscheduled games, and the program itself.
 
-#include <QEventLoop>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QTimer>
 
 #include <cstdlib>
 #include <memory>
@@ -24,6 +22,7 @@
 #include "season/schedule.h"
 #include "season/stat_files.h"
 #include "tests/data/disk_fixture.h"
+#include "tests/support/dde_dir_test.h"
 #include "tests/support/temp_dir.h"
 #include "tools/moxal/boxscore_check.h"
 #include "tools/moxal/game_exchange.h"
@@ -37,18 +36,7 @@ namespace {
 
 using test::TTestGameServer;
 
-// Runs the event loop until `done`; false after `ms`.
-bool WaitFor(const std::function<bool()>& done, int ms) {
-  QEventLoop loop;
-  QTimer tick;
-  QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
-    if (done()) loop.quit();
-  });
-  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-  tick.start(5);
-  if (!done()) loop.exec();
-  return done();
-}
+using kt::test::WaitFor;
 
 class ConversationTest : public kt::test::TempDirTest {
  protected:

@@ -20,9 +20,6 @@
 #include "data/data_disk.h"
 #include "data/ini_settings.h"
 #include "data/install_data_disk.h"
-#include "data/league.h"
-#include "data/lineup.h"
-#include "data/lineup_list.h"
 #include "data/organization.h"
 #include "data/team.h"
 #include "platform/profile.h"
@@ -30,7 +27,6 @@
 #include "season/boxscore.h"
 #include "season/game.h"
 #include "season/player_totals.h"
-#include "season/rules.h"
 #include "season/schedule.h"
 #include "season/schedule_game_list.h"
 #include "season/season_units.h"
@@ -38,8 +34,7 @@
 #include "tests/support/temp_dir.h"
 #include "tools/moxal/boxscore_check.h"
 #include "tools/moxal/game_sim.h"
-#include "tools/moxal/sim_random.h"
-#include "tools/moxal/team_source.h"
+#include "tools/moxal/tests/served_game.h"
 #include "tools/sample_season/sample_season.h"
 
 namespace kt::moxal {
@@ -195,35 +190,6 @@ class SeasonRunTest : public kt::test::TempDirTest {
     return orgs != nullptr ? orgs->Search(1) : nullptr;
   }
 
-  // The game as the league program serves it: both teams with their
-  // rosters, the home league's rules and each team's installed lineup
-  // against right-handed starters.
-  bool Setup(TOrganization& org, const TGameListItem& item, TGameSetup& setup, std::string& error) {
-    TDataDiskTeamSource source;
-    const std::string disk = org.DataDisk()->DirName();
-    if (!source.LoadTeam({disk, org.Number(), item.visitorId}, setup.visitor, error) ||
-        !source.LoadTeam({disk, org.Number(), item.homeId}, setup.home, error))
-      return false;
-    TTeam* home = org.TeamById(item.homeId);
-    TRules* rules = home->League() != nullptr ? home->League()->Rules() : nullptr;
-    setup.rules = rules != nullptr ? rules->Block() : TRules::InitDefault()->Block();
-    const bool dh = setup.rules.DesignatedHitter() != 0;
-    for (TSimTeam* side : {&setup.visitor, &setup.home}) {
-      const TLineup* lineup =
-          org.TeamById(side->ref.teamId)->Lineups()->LineupOf(dh ? kLineupVsRightDh : kLineupVsRight);
-      if (lineup == nullptr) continue;
-      std::array<TLineupSlot, kLineupSlots> served{};
-      for (int s = 1; s <= kLineupSlots; ++s) served[static_cast<std::size_t>(s - 1)] = lineup->Slot(s);
-      side->lineup = served;
-    }
-    setup.kind = item.kind;
-    setup.gameOfDay = static_cast<std::uint8_t>(item.gameOfDay);
-    setup.date = item.date;
-    setup.startTime = TTime{19, 5, 0, 0};
-    setup.seed = GameSeed(kRunSeed, item.homeId, item.visitorId, item.day, item.gameOfDay);
-    return true;
-  }
-
   // Plays the game, checks its boxscore, keeps it and applies it as the
   // league program does with a final score: the result and its status,
   // the boxscore file through the schedule, then the apply.
@@ -234,7 +200,7 @@ class SeasonRunTest : public kt::test::TempDirTest {
     schedule.SetGameStatus(home, day, g, gsInProgress);  // claimed by the game program
     TGameSetup setup;
     std::string error;
-    ASSERT_TRUE(Setup(org, item, setup, error)) << error;
+    ASSERT_TRUE(test::ServedGameSetup(org, item, kRunSeed, setup, error)) << error;
     TPlayedGame played;
     ASSERT_TRUE(PlayGame(setup, played, error)) << error;
 

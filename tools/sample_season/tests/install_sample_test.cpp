@@ -20,6 +20,7 @@
 #include "platform/profile.h"
 #include "season/rules.h"
 #include "season/schedule.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/temp_dir.h"
 #include "tools/sample_season/sample_season.h"
 
@@ -27,11 +28,6 @@ namespace kt {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 class InstallSampleTest : public test::TempDirTest {
  protected:
@@ -56,7 +52,7 @@ class InstallSampleTest : public test::TempDirTest {
   fs::path InstallDir() const { return dir() / "install"; }
   fs::path SourceDir() const { return dir() / "sample"; }
   fs::path DiskDir() const { return InstallDir() / (season_.dirName + ".WDD"); }
-  std::string IniText() const { return ReadAll(IniFilePath()); }
+  std::string IniText() const { return test::ReadFileBytes(IniFilePath()); }
 
   TSampleSeason season_;
 };
@@ -88,10 +84,10 @@ TEST_F(InstallSampleTest, InstallsAsTheRegisteredDiskWithItsWholeOrganization) {
   ASSERT_NE(disk, nullptr);
   EXPECT_EQ(disk->Title(), season_.title);
   for (const char* base : {"PLAYERS", "NSTAT", "PSTAT"})
-    EXPECT_TRUE(ReadAll(DiskDir() / (std::string(base) + ".DAT")) ==
-                ReadAll(SourceDir() / (std::string(base) + "." + season_.code)))
+    EXPECT_TRUE(test::ReadFileBytes(DiskDir() / (std::string(base) + ".DAT")) ==
+                test::ReadFileBytes(SourceDir() / (std::string(base) + "." + season_.code)))
         << base;
-  EXPECT_TRUE(ReadAll(DiskDir() / "ORG00001" / "SCHEDULE.ORG") == ReadAll(SourceDir() / "SCHEDULE.001"));
+  EXPECT_TRUE(test::ReadFileBytes(DiskDir() / "ORG00001" / "SCHEDULE.ORG") == test::ReadFileBytes(SourceDir() / "SCHEDULE.001"));
 
   // The organization tree.
   ASSERT_EQ(disk->Organizations()->Count(), 1);
@@ -183,7 +179,7 @@ TEST_F(InstallSampleTest, ReinstallAfterTheDiskDirectoryWasRemoved) {
 }
 
 TEST_F(InstallSampleTest, ChangedPlayerFileMakesANewUnprotectedDisk) {
-  std::string players = ReadAll(SourceDir() / ("PLAYERS." + season_.code));
+  std::string players = test::ReadFileBytes(SourceDir() / ("PLAYERS." + season_.code));
   players[10] = static_cast<char>(players[10] ^ 0x20);
   {
     std::ofstream out(SourceDir() / ("PLAYERS." + season_.code), std::ios::binary | std::ios::trunc);

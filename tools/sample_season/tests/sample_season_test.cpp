@@ -10,11 +10,12 @@
 
 #include "data/data_disk.h"
 #include "data/disk_registry.h"
+#include "data/install_records.h"
 #include "data/player.h"
 #include "data/player_file.h"
 #include "data/player_stats.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/temp_dir.h"
-#include "tools/sample_season/source_records.h"
 #include "tools/sample_season/tests/schedule_file_reader.h"
 
 namespace kt {
@@ -22,14 +23,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 template <class Rec>
 std::vector<Rec> ReadRecords(const fs::path& path) {
-  const std::string bytes = ReadAll(path);
+  const std::string bytes = test::ReadFileBytes(path);
   std::vector<Rec> out;
   for (std::size_t at = 0; at + Rec::kSize <= bytes.size(); at += Rec::kSize)
     out.push_back(Rec::FromBytes(reinterpret_cast<const std::uint8_t*>(bytes.data() + at)));
@@ -55,8 +51,8 @@ class SampleSeasonTest : public ::testing::Test {
   static std::vector<TPlayerRec> Players() { return ReadRecords<TPlayerRec>(File("PLAYERS")); }
   static std::vector<TNStatRec> Batting() { return ReadRecords<TNStatRec>(File("NSTAT")); }
   static std::vector<TPStatRec> Pitching() { return ReadRecords<TPStatRec>(File("PSTAT")); }
-  static std::vector<TTeamSourceRec> Teams() { return ReadRecords<TTeamSourceRec>(File("TRECS")); }
-  static std::vector<TLeagueSourceRec> Leagues() { return ReadRecords<TLeagueSourceRec>(File("LRECS")); }
+  static std::vector<TTrecsRecord> Teams() { return ReadRecords<TTrecsRecord>(File("TRECS")); }
+  static std::vector<TLrecsRecord> Leagues() { return ReadRecords<TLrecsRecord>(File("LRECS")); }
 
   static test::TempDir* tmp_;
   static TSampleSeason* season_;
@@ -76,10 +72,10 @@ TEST_F(SampleSeasonTest, SameSeedGivesTheSameFilesAnotherSeedOthers) {
   for (const auto& entry : fs::directory_iterator(Dir())) {
     const std::string name = entry.path().filename().string();
     ++files;
-    EXPECT_TRUE(ReadAll(entry.path()) == ReadAll(other.path() / "a" / name)) << name;
+    EXPECT_TRUE(test::ReadFileBytes(entry.path()) == test::ReadFileBytes(other.path() / "a" / name)) << name;
     // Only the year and the league set-up do not depend on the seed.
     const bool seeded = name != "YEAR.DAT" && name != "LRECS.S94";
-    if (seeded) { EXPECT_TRUE(ReadAll(entry.path()) != ReadAll(other.path() / "b" / name)) << name; }
+    if (seeded) { EXPECT_TRUE(test::ReadFileBytes(entry.path()) != test::ReadFileBytes(other.path() / "b" / name)) << name; }
   }
   EXPECT_EQ(files, 8);
 }
@@ -94,12 +90,12 @@ TEST_F(SampleSeasonTest, EveryFileHasTheSizeOfItsRecords) {
     std::size_t count;
   };
   const Case cases[] = {{"PLAYERS", TPlayerRec::kSize, players},  {"NSTAT", TNStatRec::kSize, players},
-                        {"PSTAT", TPStatRec::kSize, pitchers},    {"LRECS", TLeagueSourceRec::kSize, 1},
-                        {"TRECS", TTeamSourceRec::kSize, 28}};
+                        {"PSTAT", TPStatRec::kSize, pitchers},    {"LRECS", TLrecsRecord::kSize, 1},
+                        {"TRECS", TTrecsRecord::kSize, 28}};
   for (const Case& c : cases) EXPECT_EQ(fs::file_size(File(c.file)), c.recordSize * c.count) << c.file;
   EXPECT_GE(players, 28u * 26u);
   EXPECT_GT(pitchers, 28u * 13u - 1);
-  EXPECT_EQ(ReadAll(Dir() / "YEAR.DAT"), "1994\r\n");
+  EXPECT_EQ(test::ReadFileBytes(Dir() / "YEAR.DAT"), "1994\r\n");
 }
 
 TEST_F(SampleSeasonTest, RegistryEntryMatchesTheFiles) {
@@ -223,9 +219,9 @@ TEST_F(SampleSeasonTest, StatisticsLookLikeARealSeason) {
 }
 
 TEST_F(SampleSeasonTest, LeagueRecordDescribesTwoLeaguesWithDivisions) {
-  const std::vector<TLeagueSourceRec> leagues = Leagues();
+  const std::vector<TLrecsRecord> leagues = Leagues();
   ASSERT_EQ(leagues.size(), 1u);
-  const TLeagueSourceRec& l = leagues[0];
+  const TLrecsRecord& l = leagues[0];
   EXPECT_NE(l.flags, 0);
   EXPECT_EQ(l.leagueCount, 2);
   EXPECT_EQ(l.divisionCount, 6);
@@ -246,11 +242,11 @@ TEST_F(SampleSeasonTest, LeagueRecordDescribesTwoLeaguesWithDivisions) {
 
 TEST_F(SampleSeasonTest, EveryTeamHasAFullRosterAndCompleteLineups) {
   const std::vector<TPlayerRec> players = Players();
-  const std::vector<TTeamSourceRec> teams = Teams();
+  const std::vector<TTrecsRecord> teams = Teams();
   std::set<std::uint16_t> rostered;
   std::set<std::string> cities;
   for (std::size_t t = 0; t < teams.size(); ++t) {
-    const TTeamSourceRec& team = teams[t];
+    const TTrecsRecord& team = teams[t];
     SCOPED_TRACE("team " + std::to_string(t + 1) + " " + team.city + " " + team.nickname);
     EXPECT_TRUE(cities.insert(team.city).second);
     int pitchers = 0;
@@ -262,7 +258,7 @@ TEST_F(SampleSeasonTest, EveryTeamHasAFullRosterAndCompleteLineups) {
     EXPECT_EQ(pitchers, 13);
 
     int lineups = 0;
-    for (const TTeamSourceRec::Lineup& lineup : team.lineups) {
+    for (const TTrecsRecord::Lineup& lineup : team.lineups) {
       if (lineup.name.empty()) continue;
       ++lineups;
       SCOPED_TRACE(lineup.name);
@@ -292,13 +288,13 @@ TEST_F(SampleSeasonTest, EveryTeamHasAFullRosterAndCompleteLineups) {
 TEST_F(SampleSeasonTest, ScheduleGivesEveryTeam162GamesHalfAtHome) {
   test::TReadSchedule schedule;
   std::string why;
-  ASSERT_TRUE(test::ReadScheduleFile(ReadAll(Dir() / "SCHEDULE.001"), schedule, why)) << why;
+  ASSERT_TRUE(test::ReadScheduleFile(test::ReadFileBytes(Dir() / "SCHEDULE.001"), schedule, why)) << why;
   EXPECT_EQ(schedule.gamesPerTeam, 162);
   EXPECT_EQ(schedule.currentDay, 0);
   EXPECT_EQ(schedule.startDate, MakeDate(4, 4, 1994));
   ASSERT_EQ(schedule.teams.size(), 28u);
 
-  const std::vector<TTeamSourceRec> teams = Teams();
+  const std::vector<TTrecsRecord> teams = Teams();
   const std::vector<TPlayerRec> players = Players();
   for (const test::TReadTeamSchedule& t : schedule.teams) {
     ASSERT_TRUE(t.teamId >= 1 && t.teamId <= 28);
@@ -317,7 +313,7 @@ TEST_F(SampleSeasonTest, ScheduleGivesEveryTeam162GamesHalfAtHome) {
     EXPECT_EQ(t.vsLeft[0].name, dh ? kLineupVsLeftDh : kLineupVsLeft);
     // The named lineups stand for the team's installed lineups of that name.
     bool found = false;
-    for (const TTeamSourceRec::Lineup& lineup : teams[t.teamId - 1u].lineups) {
+    for (const TTrecsRecord::Lineup& lineup : teams[t.teamId - 1u].lineups) {
       if (lineup.name != t.vsRight[0].name) continue;
       found = true;
       for (std::size_t i = 0; i < 10; ++i) {

@@ -1,11 +1,11 @@
 #pragma once
-// Shared pieces of the league DDE tests: a fresh DDE directory per test,
-// waiting in the event loop, hex texts of payloads.
+// For tests that run the DDE layer: waiting in the event loop, and a fixture
+// whose KT_DDE_DIR points into a fresh temporary directory.
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
-#include <string>
 
 #include <QEventLoop>
 #include <QTimer>
@@ -30,24 +30,6 @@ inline bool WaitFor(const std::function<bool()>& done, int ms = 5000) {
   return done();
 }
 
-inline std::string ToHex(const std::string& bytes) {
-  static const char digits[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : bytes) {
-    out += digits[c >> 4];
-    out += digits[c & 15];
-  }
-  return out;
-}
-
-inline std::string FromHex(const std::string& hex) {
-  std::string out;
-  for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
-    out += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
-  return out;
-}
-
-// KT_DDE_DIR points into a fresh temporary directory.
 class DdeDirTest : public ::testing::Test {
  protected:
   void SetUp() override {
