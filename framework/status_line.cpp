@@ -19,9 +19,8 @@ std::function<TTime()>& ClockSource() {
 
 TTime Now() { return ClockSource() ? ClockSource()() : PackedTimeNow(); }
 
-}  // namespace
-
-std::vector<TStatusPiece> StatusPieces(TSelectionInfo* info) {
+// The pieces as the selection info answers their fields.
+std::vector<TStatusPiece> PiecesOf(TSelectionInfo* info) {
   if (!info) return {{"No Selections Made", colorCyan}};
   using TPieceField = TValueStatus (TSelectionInfo::*)(TFieldValue&, const TFieldRequest&);
   struct TPieceOf {
@@ -43,10 +42,12 @@ std::vector<TStatusPiece> StatusPieces(TSelectionInfo* info) {
   return out;
 }
 
+}  // namespace
+
 std::vector<TStatusPiece> StatusPieces(const TObject* subject) {
   std::unique_ptr<TSelectionInfo> info =
       subject ? TSelectionInfo::Init(const_cast<TObject*>(subject)) : nullptr;
-  return StatusPieces(info.get());
+  return PiecesOf(info.get());
 }
 
 TMDIStatusLine::TMDIStatusLine(TWindow* parent, const TObject* subject)
@@ -124,7 +125,7 @@ void TMDIStatusLine::Paint(TDC& dc, bool, const TRect&) {
   dc.SetPen(colorWhite, 1, TPenStyle::solid);
   int cursor = selectionX_;
   bool first = true;
-  for (const TStatusPiece& piece : StatusPieces(info_.get())) {
+  for (const TStatusPiece& piece : PiecesOf(info_.get())) {
     if (piece.text.empty()) continue;
     if (!first) {
       dc.MoveTo(cursor, selectionText_.top);

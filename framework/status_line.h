@@ -28,7 +28,6 @@ struct TStatusPiece {
 // a piece the subject does not reach has an empty text. Without selection
 // info (no subject, or one of another kind) the single piece
 // "No Selections Made" (cyan).
-std::vector<TStatusPiece> StatusPieces(TSelectionInfo* info);
 std::vector<TStatusPiece> StatusPieces(const TObject* subject);
 
 class TMDIStatusLine : public TWindow {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,28 +13,157 @@
 namespace kt {
 namespace {
 
-TEST(FrameworkDialogTemplates, EveryTemplateParsesWithTheControlsTheCodeUses) {
+// The templates hold the controls the dialogs name: kind, id, text and the
+// options the code relies on (sorted drop-down lists, an owner-drawn list,
+// right-aligned headings).
+TEST(FrameworkDialogTemplates, ControlsHaveTheKindsIdsAndTextsTheDialogsUse) {
+  using K = TDialogItem::Kind;
+  struct Control {
+    K kind;
+    int id;
+    const char* text;
+    std::vector<const char*> options = {};
+  };
   struct Case {
     const char* name;
-    std::vector<int> ids;
+    const char* caption;
+    std::vector<Control> controls;
+  };
+  const std::vector<Control> okCancelHelp = {
+      {K::defButton, 1, "&OK"}, {K::button, 2, "&Cancel"}, {K::button, 910, "&Help"}};
+  const std::vector<Control> selectCommon = {
+      {K::comboBox, 111, "", {"dropdownlist", "sort"}},
+      {K::comboBox, 121, "", {"dropdownlist", "sort"}},
+      {K::staticText, 200, "Name"},
+      {K::staticText, 210, "W", {"right"}},
+      {K::staticText, 220, "L", {"right"}},
+      {K::staticText, 230, "PCT", {"right"}},
+      {K::staticText, 240, "GB", {"right"}},
+      {K::listBox, 300, "", {"ownerdraw"}},
+      {K::button, 430, "&Install Data Disk"}};
+  auto with = [](std::vector<Control> a, const std::vector<Control>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
   };
   const std::vector<Case> cases = {
-      {"MDIPREFERENCES", {100, 105, 110, 115, 120, 130, 140, 150, 170, 180, 190, 1, 2, 899, 910}},
-      {"INPUTDIALOG2", {110, 111, 120, 121, 1, 2, 910}},
-      {"INPUTDIALOG3", {110, 111, 120, 121, 130, 131}},
-      {"GENERICABOUT", {100, 110, 300, 310, 311, 312, 400, 401, 402, 403, 404, 405, 510, 511, 512, 513, 1}},
-      {"SELECTDATADISK", {110, 111, 120, 121, 200, 210, 220, 230, 240, 300, 430, 910}},
-      {"SELECTTEAM", {130, 132, 300}},
-      {"SELECTTEAMS", {131, 132, 135, 136, 410}},
-      {"LOADNEWDD", {210, 310, 110, 120, 220, 1, 2, 910}},
+      {"MDIPREFERENCES", "Window Preferences",
+       with({{K::group, -1, "&Screen Font"},
+             {K::staticText, 100, ""},
+             {K::button, 110, "Set"},
+             {K::group, -1, "&Printer Font"},
+             {K::staticText, 105, ""},
+             {K::button, 115, "Set"},
+             {K::group, -1, "&Application"},
+             {K::check, 190, "Display Backdrop"},
+             {K::check, 170, "Start Application Maximized"},
+             {K::check, 180, "Save Settings On Exit"},
+             {K::group, -1, "&Display Windows"},
+             {K::radio, 120, "Standard"},
+             {K::radio, 130, "Cascaded"},
+             {K::radio, 140, "Tiled"},
+             {K::radio, 150, "Full Screen"},
+             {K::button, 899, "&Reset"}},
+            okCancelHelp)},
+      {"INPUTDIALOG2", "Name Object",
+       with({{K::group, 111, "Object Name &1"},
+             {K::edit, 110, ""},
+             {K::group, 121, "Object Name &2"},
+             {K::edit, 120, ""}},
+            okCancelHelp)},
+      {"INPUTDIALOG3", "Name Object",
+       with({{K::group, 111, "Object Name &1"},
+             {K::edit, 110, ""},
+             {K::group, 121, "Object Name &2"},
+             {K::edit, 120, ""},
+             {K::group, 131, "Object Name &3"},
+             {K::edit, 130, ""}},
+            okCancelHelp)},
+      {"GENERICABOUT", "About Product",
+       {{K::staticText, 100, "Product Name", {"center"}},
+        {K::staticText, 110, "Version #.#", {"center"}},
+        {K::icon, 200, "KTLOGO"},
+        {K::staticText, -1, "Memory Free"},
+        {K::staticText, -1, "Global Allocated"},
+        {K::staticText, -1, "  Blocks"},
+        {K::staticText, -1, "  Unused"},
+        {K::staticText, -1, "  Used"},
+        {K::staticText, -1, "Available Resources"},
+        {K::staticText, -1, "  GDI Resources"},
+        {K::staticText, -1, "  User Resources"},
+        {K::staticText, -1, "Display Version"},
+        {K::staticText, -1, "  Technology"},
+        {K::staticText, -1, "  Resolution"},
+        {K::staticText, -1, "  Colors"},
+        {K::staticText, -1, "Bit Map Features"},
+        {K::staticText, -1, "DIB Features"},
+        {K::staticText, -1, "Bytes"},
+        {K::staticText, -1, "Free"},
+        {K::staticText, 300, "99,999,999", {"right"}},
+        {K::staticText, 510, "99,999,999", {"right"}},
+        {K::staticText, 511, "999", {"right"}},
+        {K::staticText, 512, "99,999,999", {"right"}},
+        {K::staticText, 513, "99,999,999", {"right"}},
+        {K::staticText, 310, "100 %", {"right"}},
+        {K::staticText, 311, "100 %", {"right"}},
+        {K::staticText, 312, "100 %", {"right"}},
+        {K::staticText, 400, "00.00", {"right"}},
+        {K::staticText, 401, "", {"right"}},
+        {K::staticText, 402, "1024x768", {"right"}},
+        {K::staticText, 403, "256", {"right"}},
+        {K::staticText, 404, ""},
+        {K::staticText, 405, ""},
+        {K::defButton, 1, "&OK"}}},
+      {"SELECTDATADISK", "Select Data Disk",
+       with(with({{K::group, 110, "Selected Data Disk"}, {K::group, 120, "Organizations"}},
+                 selectCommon),
+            okCancelHelp)},
+      {"SELECTTEAM", "Select Team",
+       with(with({{K::group, 110, "Current Data Disk"},
+                  {K::group, 120, "Current Organization"},
+                  {K::group, 130, "Selected Team"},
+                  {K::staticText, 132, ""}},
+                 selectCommon),
+            okCancelHelp)},
+      {"SELECTTEAMS", "Select Teams",
+       with(with({{K::group, 110, "Current Data Disk"},
+                  {K::group, 120, "Current Organization"},
+                  {K::group, 130, "Selected Teams"},
+                  {K::radio, 131, "&Visiting"},
+                  {K::staticText, 132, ""},
+                  {K::radio, 135, "Ho&me"},
+                  {K::staticText, 136, ""},
+                  {K::button, 410, "Cl&ear"}},
+                 selectCommon),
+            okCancelHelp)},
+      {"LOADNEWDD", "Install Data Disk",
+       {{K::group, -1, "Current Path"},
+        {K::staticText, 210, ""},
+        {K::group, -1, "1. Select Path To Data Disk"},
+        {K::listBox, 310, ""},
+        {K::group, -1, "2. Enter Directory Name, if required (NOT grayed)"},
+        {K::edit, 110, ""},
+        {K::group, -1, "3. Enter Description, if allowed (NOT grayed)"},
+        {K::edit, 120, ""},
+        {K::group, -1, "Status"},
+        {K::staticText, 220, ""},
+        {K::defButton, 1, "4. Begin &Install"},
+        {K::button, 2, "&Close"},
+        {K::button, 910, "&Help"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     auto t = FindDialogTemplate(c.name);
     ASSERT_TRUE(t.has_value());
-    std::vector<int> found;
-    for (const TDialogItem* item : t->Controls()) found.push_back(item->id);
-    for (int id : c.ids) EXPECT_NE(std::find(found.begin(), found.end(), id), found.end()) << id;
+    EXPECT_EQ(t->caption, c.caption);
+    const std::vector<const TDialogItem*> items = t->Controls();
+    for (const Control& want : c.controls) {
+      SCOPED_TRACE(std::to_string(want.id) + " \"" + want.text + "\"");
+      auto it = std::find_if(items.begin(), items.end(), [&](const TDialogItem* item) {
+        return item->kind == want.kind && item->id == want.id && item->text == want.text;
+      });
+      ASSERT_NE(it, items.end());
+      for (const char* option : want.options) EXPECT_TRUE((*it)->Has(option)) << option;
+    }
   }
 }
 
