@@ -70,6 +70,9 @@ class TUnscheduledBoxscores {
   explicit TUnscheduledBoxscores(const TScheduleOwner* owner) : owner_(owner) {}
 
   void ScanBoxscores();
+  // The next question counts the files again (after they were queued for
+  // removal with the season's other files).
+  void ForgetCount() { known_ = false; }
   int BoxscoreCount();
   int HighestNumber();
   // A new file name (the count grows at once); empty without directory or

@@ -343,8 +343,10 @@ TRules* TGame::RulesFor(int g, const TSchedule* schedule, std::int16_t day) cons
     title = owner->TeamCityAndNickname(visitorId_) + " at " + owner->TeamCityAndNickname(homeId_);
   }
   if (kind_ == gkDoubleheader) title += " Game " + std::to_string(g);
+  // A stored start date that is not a date names no date.
   std::string dateText;
-  AppendMonthDayYear(dateText, AddDays(schedule->Settings().StartDate(), day), false, 64);
+  const TDate date = schedule->DateOfDay(day);
+  if (date.month != 0) AppendMonthDayYear(dateText, date, false, 64);
   rules->SetNames(Cut(name, 63), Cut(title, 63), dateText);
   return rules;
 }

@@ -325,7 +325,8 @@ std::unique_ptr<TTeamScheduleList> TTeamScheduleList::Load(TStream& s) {
 TSchedule::TSchedule(TScheduleOwner* owner)
     : owner_(owner),
       settings_(TScheduleSettings::Defaults()),
-      teams_(std::make_unique<TTeamScheduleList>()) {}
+      teams_(std::make_unique<TTeamScheduleList>()),
+      unscheduled_(owner) {}
 
 // References never touch their game when they go, so the order of freeing
 // the day lists does not matter.
@@ -366,7 +367,6 @@ std::unique_ptr<TSchedule> TSchedule::Load(TStream& s) {
   }
   if (!s.Ok()) return nullptr;
   schedule->modified_ = false;
-  schedule->boxscoreCountKnown_ = false;
   for (TTeamSchedule* ts : list) ts->ResolveLists(*owner);
   return schedule;
 }
@@ -709,6 +709,7 @@ void TSchedule::ResetToUnplayed() {
     }
     owner_->ClearFlags(kOrgFlagStatistics | kOrgFlagILStatistics);
   }
+  unscheduled_.ForgetCount();
   Changed();
 }
 

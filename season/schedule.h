@@ -19,6 +19,7 @@
 #include "data/lineup.h"
 #include "platform/collection.h"
 #include "platform/stream.h"
+#include "season/boxscore_files.h"
 #include "season/date_time.h"
 #include "season/game.h"
 
@@ -280,20 +281,23 @@ class TSchedule : public TObject {
   bool SaveBoxscore(std::int16_t teamId, int day, int g, std::string_view data,
                     std::string& error);
 
+  // The organization's unscheduled boxscores (GM<n>.BXS). Their count and
+  // highest number are counted on first use and kept in step as files are
+  // named, moved and deleted through this object; a loaded or new schedule
+  // counts again.
+  TUnscheduledBoxscores& Unscheduled() { return unscheduled_; }
+
  private:
   TScheduleOwner* owner_;
   TScheduleSettings settings_;
   std::int16_t currentDay_ = 0;
   bool modified_ = false;
   std::unique_ptr<TTeamScheduleList> teams_;
-  bool boxscoreCountKnown_ = false;
-  std::uint16_t boxscoreCount_ = 0;
-  std::uint16_t highestBoxscore_ = 0;
+  TUnscheduledBoxscores unscheduled_;
   std::unique_ptr<TObject> statusFile_;
 };
 
-// Registers 1230 to 1236, 1240 and 1241 in that order, and the rules and
-// manager types the schedule stores.
+// Registers 1230 to 1236, 1240 and 1241 in that order.
 void ScheduleUnitInit();
 
 }  // namespace kt

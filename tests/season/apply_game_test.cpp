@@ -654,6 +654,15 @@ TEST_F(UnscheduledBoxscoreTest, OnlyNumberedGmFilesCount) {
   EXPECT_EQ(UnscheduledBoxscoreNumber("GM32767.BXS"), 0);
 }
 
+TEST_F(UnscheduledBoxscoreTest, ResetCountsTheFilesAgain) {
+  Write("GM4.BXS", GmFile(12, false));
+  EXPECT_EQ(schedule->Unscheduled().BoxscoreCount(), 1);
+  schedule->ResetToUnplayed();
+  fs::remove(OrgDir() / "GM4.BXS");  // as the organization's next save does
+  EXPECT_EQ(schedule->Unscheduled().BoxscoreCount(), 0);
+  EXPECT_EQ(fs::path(schedule->Unscheduled().NewBoxscoreName()).filename(), "GM1.BXS");
+}
+
 TEST_F(UnscheduledBoxscoreTest, ListByStartWithoutRepeatedStarts) {
   Write("GM1.BXS", GmFile(19, false));
   Write("GM2.BXS", GmFile(13, true));
@@ -669,7 +678,7 @@ TEST_F(UnscheduledBoxscoreTest, ListByStartWithoutRepeatedStarts) {
 
 TEST_F(UnscheduledBoxscoreTest, SavedThenAssignedToTheScheduledGame) {
   ASSERT_TRUE(schedule->AddGame(3, 1, 2, gkNight));
-  TUnscheduledBoxscores files(org.get());
+  TUnscheduledBoxscores& files = schedule->Unscheduled();
   const std::optional<TBoxscoreEntry> entry = files.SaveUnscheduled(*schedule, GmFile(20, true));
   ASSERT_TRUE(entry);
   EXPECT_EQ(fs::path(entry->fileName).filename(), "GM1.BXS");

@@ -1,5 +1,6 @@
 #include "season/game.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -207,6 +208,14 @@ TEST_F(GameRulesTest, SecondGameUsesFirstGamesRulesNamedForGameOne) {
   EXPECT_EQ(found->Name(), "Test League");
   EXPECT_EQ(found->Title(), "Ohio Blues at Boston Reds Game 1");
   EXPECT_EQ(found->DateText(), "April 4,1994");
+
+  // A damaged SCHEDULE.ORG whose start date is not a date.
+  std::fill_n(settings.bytes.begin(), 4, std::uint8_t{0});
+  schedule->ApplySettings(settings);
+  found = game.RulesFor(1, schedule.get(), 3);
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(found->DateText(), "");
+  EXPECT_EQ(found->Title(), "Ohio Blues at Boston Reds Game 1");
 }
 
 struct ReportedCase {

@@ -8,12 +8,27 @@
 
 #include "data/data_disk.h"
 #include "data/ini_settings.h"
+#include "data/team.h"
 #include "platform/binary.h"
 #include "season/schedule.h"
+#include "tests/data/org_fixture.h"
 #include "tests/season/season_fixture.h"
 
 namespace kt {
 namespace {
+
+// A manager file with the given header words, kind and data disk number.
+void WriteManager(const std::filesystem::path& path, std::uint8_t kind, std::uint16_t disk = 0,
+                  std::uint16_t format = 100, std::uint16_t size = 128) {
+  std::string bytes(16 + 128, '\0');
+  auto* p = reinterpret_cast<std::uint8_t*>(bytes.data());
+  StoreU16(p, format);
+  StoreU16(p + 2, size);
+  StoreU16(p + 16 + 68, disk);
+  p[16 + 72] = kind;
+  bytes[16] = 'J';  // the editor's data is carried
+  std::ofstream(path, std::ios::binary) << bytes;
+}
 
 class ManagerFileTest : public test::SeasonTest {
  protected:
@@ -23,17 +38,9 @@ class ManagerFileTest : public test::SeasonTest {
     std::filesystem::create_directories(install / "S87.WDD");
     WriteIniString(ini::kCommon, ini::kInstallPath, install.c_str());
   }
-  // A manager file with the given header words, kind and data disk number.
   void Write(const std::filesystem::path& path, std::uint8_t kind, std::uint16_t disk = 0,
              std::uint16_t format = 100, std::uint16_t size = 128) {
-    std::string bytes(16 + 128, '\0');
-    auto* p = reinterpret_cast<std::uint8_t*>(bytes.data());
-    StoreU16(p, format);
-    StoreU16(p + 2, size);
-    StoreU16(p + 16 + 68, disk);
-    p[16 + 72] = kind;
-    bytes[16] = 'J';  // the editor's data is carried
-    std::ofstream(path, std::ios::binary) << bytes;
+    WriteManager(path, kind, disk, format, size);
   }
   std::filesystem::path install;
 };
@@ -151,6 +158,24 @@ TEST_F(ManagerFileTest, TwoComputerManagersPlayAutomatically) {
   schedule->SetSideOverride(2, 0, 2, std::move(manual), nullptr);
   EXPECT_EQ(schedule->PlayMode(1, 0, 2), 1) << "the override changes game 2 only";
   EXPECT_EQ(schedule->PlayMode(1, 0, 1), 2);
+}
+
+class TeamManagerListTest : public test::OrgTest {};
+
+TEST_F(TeamManagerListTest, ScansTheTeamsDiskThenTheInstallDirectory) {
+  const test::SmallOrganization small = BuildAndSave();
+  ManagerUnitInit();
+  WriteManager(diskFixture_->InstallDir() / "MGR1.DCT", 2);
+  WriteManager(diskFixture_->DiskDir() / "MGR8.DCT", 2, diskFixture_->Number());
+  WriteManager(diskFixture_->DiskDir() / "MGR9.DCT", 2, 99);  // another disk's
+  std::unique_ptr<TManagerList> list = NewManagerList(*small.boston);
+  ASSERT_TRUE(list);
+  EXPECT_EQ(list->TeamId(), small.boston->Id());
+  ASSERT_EQ(list->Count(), 2);
+  EXPECT_EQ(list->At(0)->Id(), "8");
+  EXPECT_EQ(list->At(0)->DirectoryFlag(), 1);
+  EXPECT_EQ(list->At(1)->Id(), "1");
+  EXPECT_EQ(list->At(1)->DirectoryFlag(), 0);
 }
 
 }  // namespace
