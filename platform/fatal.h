@@ -33,7 +33,7 @@ FatalHandler SetFatalHandler(FatalHandler handler);
 [[noreturn]] void Fatal(int code, const std::string& message,
                         const std::string& caption = {});
 
-// A run-time error: a broken invariant with the code the Parts name
+// A run-time error: a broken invariant, with its code
 // (211 abstract method, 250..255 stream type mismatch, ...).
 [[noreturn]] void RunError(int code, std::string_view where = {});
 

@@ -97,7 +97,7 @@ struct Pitching {
   int outs = 0, runs = 0;
   bool win = false, loss = false, save = false;
 };
-struct Part {
+struct Showing {
   std::uint16_t player = 0;
   int slot = 0;
   Batting bat;
@@ -116,7 +116,7 @@ struct Totals {
   std::map<int, std::pair<int, int>> appearances;  // player -> games, last day
 };
 
-TPlayerLineRec Render(const Part& p, const Stint& stint, bool started, bool entered) {
+TPlayerLineRec Render(const Showing& p, const Stint& stint, bool started, bool entered) {
   TPlayerLineRec r;
   r.SetSlot(static_cast<std::int8_t>(p.slot));
   r.SetPosition(static_cast<std::int8_t>(stint.position));
@@ -131,11 +131,11 @@ TPlayerLineRec Render(const Part& p, const Stint& stint, bool started, bool ente
 }
 
 // Builds one side of a game and adds what it should count to `totals`.
-std::unique_ptr<TBoxscoreSide> MakeSide(std::int16_t team, const std::vector<Part>& parts,
+std::unique_ptr<TBoxscoreSide> MakeSide(std::int16_t team, const std::vector<Showing>& parts,
                                         std::uint16_t orgNumber) {
   auto side = std::make_unique<TBoxscoreSide>(TBoxscoreTeamRef{"S87", orgNumber, team});
   int runs = 0, hits = 0;
-  for (const Part& p : parts) {
+  for (const Showing& p : parts) {
     std::unique_ptr<TPlayerLine> line;
     int putouts = 0;
     for (std::size_t i = 0; i < p.stints.size(); ++i) {
@@ -172,9 +172,9 @@ std::unique_ptr<TBoxscoreSide> MakeSide(std::int16_t team, const std::vector<Par
   return side;
 }
 
-int SumRuns(const std::vector<Part>& parts) {
+int SumRuns(const std::vector<Showing>& parts) {
   int runs = 0;
-  for (const Part& p : parts) runs += p.bat.runs;
+  for (const Showing& p : parts) runs += p.bat.runs;
   return runs;
 }
 
@@ -217,11 +217,11 @@ class ApplyGameTest : public test::OrgTest {
   // The lineup of a side: eight position players in slots 1-8 (player 1
   // catches, then moves to first base), the day's starter batting ninth
   // and the reliever after him.
-  std::vector<Part> MakeParts(std::int16_t team, int day, bool won, std::mt19937& rng) {
+  std::vector<Showing> MakeShowings(std::int16_t team, int day, bool won, std::mt19937& rng) {
     auto roll = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-    std::vector<Part> parts;
+    std::vector<Showing> parts;
     for (int i = 1; i <= 8; ++i) {
-      Part p;
+      Showing p;
       p.player = PlayerOf(team, i);
       p.slot = i;
       p.bat.atBats = roll(2, 5);
@@ -236,13 +236,13 @@ class ApplyGameTest : public test::OrgTest {
         p.stints = {{i + 1, roll(0, 4)}};
       parts.push_back(p);
     }
-    Part starter;
+    Showing starter;
     starter.player = PlayerOf(team, 10 + day % 2);
     starter.slot = 9;
     starter.bat.atBats = roll(1, 3);
     starter.stints = {{1, roll(0, 2)}};
     starter.pitch = {1, roll(15, 24), roll(0, 5), won, !won, false};
-    Part reliever;
+    Showing reliever;
     reliever.player = PlayerOf(team, 12);
     reliever.slot = 9;
     reliever.stints = {{1, 0}};
@@ -252,8 +252,8 @@ class ApplyGameTest : public test::OrgTest {
     return parts;
   }
 
-  void Count(std::int16_t team, const std::vector<Part>& parts) {
-    for (const Part& p : parts) {
+  void Count(std::int16_t team, const std::vector<Showing>& parts) {
+    for (const Showing& p : parts) {
       TOffenseTotals& b = totals_.batting[{p.player, team}];
       b.c[TOffenseTotals::kGames] += 1;
       b.c[TOffenseTotals::kAtBats] += p.bat.atBats;
@@ -278,8 +278,8 @@ class ApplyGameTest : public test::OrgTest {
     }
   }
 
-  void CountAppearances(const std::vector<Part>& parts, int day) {
-    for (const Part& p : parts) {
+  void CountAppearances(const std::vector<Showing>& parts, int day) {
+    for (const Showing& p : parts) {
       auto& a = totals_.appearances[p.player];
       a.first += 1;
       a.second = day;
@@ -300,13 +300,13 @@ class ApplyGameTest : public test::OrgTest {
     const std::int16_t visitor = game->VisitorId();
     std::mt19937 rng(static_cast<unsigned>(1000 + day));
     const bool homeWins = (rng() & 1) != 0;
-    std::vector<Part> hp = MakeParts(home, day, homeWins, rng);
-    std::vector<Part> vp = MakeParts(visitor, day, !homeWins, rng);
+    std::vector<Showing> hp = MakeShowings(home, day, homeWins, rng);
+    std::vector<Showing> vp = MakeShowings(visitor, day, !homeWins, rng);
     // Runs decide the winner as the flags say; a tie goes to the home team.
     int hr = SumRuns(hp), vr = SumRuns(vp);
     if (homeWins ? hr < vr : vr <= hr) {
-      std::vector<Part>& loser = homeWins ? vp : hp;
-      for (Part& p : loser) p.bat.runs = 0;
+      std::vector<Showing>& loser = homeWins ? vp : hp;
+      for (Showing& p : loser) p.bat.runs = 0;
       (homeWins ? hp : vp)[0].bat.runs += 1;
       hr = SumRuns(hp);
       vr = SumRuns(vp);
