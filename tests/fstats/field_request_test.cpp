@@ -40,6 +40,26 @@ TEST(Captions, SampleOfTheCatalogue) {
   }
 }
 
+// Exactly the catalogue's ids have both captions: a lost or misnumbered
+// line of either string table shows here.
+TEST(Captions, EveryCatalogueIdAndNoOtherHasBothCaptions) {
+  struct Run {
+    int first, last;
+  };
+  const std::vector<Run> runs = {{0, 0},     {1, 36},    {49, 52},   {65, 85},   {97, 157},
+                                 {161, 202}, {209, 250}, {257, 328}, {337, 349}, {353, 372},
+                                 {385, 398}, {401, 415}, {417, 442}, {448, 451}, {463, 463}};
+  int captioned = 0;
+  for (int id = 0; id <= kMaxFieldId; ++id) {
+    bool listed = false;
+    for (const Run& r : runs) listed = listed || (id >= r.first && id <= r.last);
+    EXPECT_EQ(!FieldCaption(id, false).empty(), listed) << id;
+    EXPECT_EQ(!FieldCaption(id, true).empty(), listed) << id;
+    captioned += listed ? 1 : 0;
+  }
+  EXPECT_EQ(captioned, 372);
+}
+
 TFieldValue Caption(bool longCaptions, int id, int parameter = 0) {
   TCaptionSource source(longCaptions);
   TFieldValue v;

@@ -236,6 +236,7 @@ TEST(FieldValue, GradeValue) {
       {"real with 1 decimal", Real(V, 1, 35.5), true, V, "(35.5) Poor"},
       {"upper bound included", Int(V, 40), true, V, "(40) Poor"},
       {"just above a bound", Real(V, 1, 40.5), true, V, "(40.5) Avg"},
+      {"the last used bound is included", Int(V, 50), true, V, "(50) Avg"},
       {"below the first bound", Int(V, -1), true, I, ""},
       {"above the last used bound", Int(V, 51), true, I, ""},
       {"without the number", Int(V, 35), false, V, "Bad"},
