@@ -15,6 +15,7 @@
 #include "data/ini_settings.h"
 #include "data/named_list.h"
 #include "data/open_files.h"
+#include "data/organization.h"
 #include "data/player.h"
 #include "data/player_collection.h"
 #include "data/player_file.h"
@@ -467,6 +468,18 @@ void AddDataDisk(std::string_view dirName) {
 void FreeDataDisks() {
   dataDisks.reset();
   FreeInstalledDisks();
+}
+
+TOrgNode* FindLoadedNode(TOrgNode* node) {
+  if (node == nullptr || node->NodeType() > 7) return nullptr;
+  TOrganization* org = node->Organization();
+  if (org == nullptr || org->DataDisk() == nullptr) return nullptr;
+  TDataDisk* disk = DataDisks()->Search(org->DataDisk()->Number());
+  if (disk == nullptr) return nullptr;
+  TOrganizationList* orgs = disk->Organizations();
+  TOrganization* live = orgs ? orgs->Search(org->Number()) : nullptr;
+  if (live == nullptr) return nullptr;
+  return live->FindNode(static_cast<std::uint8_t>(1u << node->NodeType()), node->Id());
 }
 
 // Streams bound to a data disk ---------------------------------------------------

@@ -22,6 +22,7 @@ template <class T>
 class TCollection;  // platform/collection.h
 class TDataDisk;
 class TNamedList;
+class TOrgNode;       // data/org_node.h
 class TOrganization;  // data/organization.h
 class TPlayer;
 class TPlayerCollection;
@@ -246,6 +247,12 @@ void ScanDataDisks(const std::string& path);
 void AddDataDisk(std::string_view dirName);
 // Frees every disk and the cached registry.
 void FreeDataDisks();
+
+// The live instance of `node`, which may come from a private copy (a stream,
+// a clone): the node of that id and type in the organization of the same
+// number on the listed disk of the same number. nullptr when any of them is
+// not there, and for a node without organization or disk.
+TOrgNode* FindLoadedNode(TOrgNode* node);
 
 // A stream that knows the data disk of the players stored on it: the data
 // disk stream, and an organization's file stream (its organization's disk).

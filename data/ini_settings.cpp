@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/str_utils.h"
 #include "platform/files.h"
 
 namespace kt {
@@ -11,30 +12,6 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t kExcludeListChars = 255;
 constexpr std::size_t kExcludeItemChars = 127;
-
-// One field of a separated list: a double-quoted part may hold the separator;
-// an empty field without quotes gives `defaultText`. Advances `pos` past the
-// separator.
-std::string NextField(std::string_view text, std::size_t& pos, char separator,
-                      std::size_t limit, std::string_view defaultText) {
-  std::string field;
-  bool quoted = false;
-  while (pos < text.size() && text[pos] != separator) {
-    std::size_t close = text[pos] == '"' ? text.find('"', pos + 1) : std::string_view::npos;
-    if (close != std::string_view::npos) {
-      std::string_view inner = text.substr(pos + 1, close - pos - 1);
-      field += inner.substr(0, limit - std::min(limit, field.size()));
-      quoted = true;
-      pos = close + 1;
-    } else {
-      if (field.size() < limit) field += text[pos];
-      ++pos;
-    }
-  }
-  if (field.empty() && !quoted) field = defaultText.substr(0, limit);
-  if (pos < text.size()) ++pos;
-  return field;
-}
 
 void AppendWithin(std::string& text, std::string_view piece, std::size_t limit) {
   text += piece.substr(0, limit - std::min(limit, text.size()));
@@ -82,9 +59,9 @@ std::optional<TExcludeList> ReadExcludeList(const char* section) {
   std::string value = ReadIniString(section, ini::kExcludeList, "", kExcludeListChars);
   if (value.empty()) return std::nullopt;
   TExcludeList items;
-  std::size_t pos = 0;
-  while (pos < value.size()) {
-    std::string item = NextField(value, pos, ',', kExcludeItemChars, "");
+  std::string_view rest = value;
+  while (!rest.empty()) {
+    std::string item = NextField(rest, ',', {}, kExcludeItemChars);
     if (!item.empty()) items.push_back(std::move(item));
   }
   return items;

@@ -110,10 +110,10 @@ std::unique_ptr<TOrganization> TOrganization::InitCopy(const TOrganization& othe
 
 std::unique_ptr<TOrganization> TOrganization::Load(TStream& s) {
   std::unique_ptr<TDataDisk> disk = TDataDisk::Load(s);
-  if (!disk) return nullptr;
-  disk->SetChangesAllowed(false);
+  // The number is read even without a disk, so the stream stays in step.
   const std::uint16_t number = s.ReadU16();
-  if (!s.Ok()) return nullptr;
+  if (!disk || !s.Ok()) return nullptr;
+  disk->SetChangesAllowed(false);
   TOrgNodeRec record;
   record.SetId(kOrganizationNodeId);
   std::unique_ptr<TOrganization> org(new TOrganization(disk.get(), number, record));

@@ -258,7 +258,10 @@ std::unique_ptr<TRosterList> TRosterList::Load(TStream& s) {
 void TRosterList::Store(TStream& s) const {
   TDataDisk* disk = DataDiskOfStream(s, 251);
   if (disk == nullptr) RunError(251, "roster on a stream without a data disk");
-  s.WriteU16(static_cast<std::uint16_t>(Count()));
+  // Number 0 is no player and is not written; the count tells what follows.
+  const auto stored = std::count_if(numbers_.begin(), numbers_.end(),
+                                    [](std::uint16_t n) { return n != 0; });
+  s.WriteU16(static_cast<std::uint16_t>(stored));
   for (std::uint16_t number : numbers_) {
     if (number == 0) continue;
     auto blank = TPlayer::InitBlank(disk, number);

@@ -44,9 +44,9 @@ std::unique_ptr<TTeam> TTeam::InitCopy(const TTeam& other) {
 
 std::unique_ptr<TTeam> TTeam::Load(TStream& s) {
   std::unique_ptr<TOrganization> org = TOrganization::Load(s);
-  if (!org) return nullptr;
+  // The id is read even without an organization, so the stream stays in step.
   const auto id = static_cast<std::int16_t>(s.ReadU16());
-  if (!s.Ok()) return nullptr;
+  if (!org || !s.Ok()) return nullptr;
   TOrgNodeRec record;
   record.SetId(id);
   std::unique_ptr<TTeam> team(new TTeam(org.get(), record));

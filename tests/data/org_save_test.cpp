@@ -328,6 +328,67 @@ TEST_F(OrgSaveTest, StreamFormsNameDiskOrganizationAndTeam) {
   EXPECT_EQ(TTeam::Load(noOrg), nullptr);
 }
 
+// A stored team that cannot be read (its disk, organization or team is not
+// there) is still read whole, so what follows it on the stream reads right.
+TEST_F(OrgSaveTest, UnreadableStoredTeamIsReadWhole) {
+  BuildAndSave();
+  struct Case {
+    const char* name;
+    std::string stored;
+  };
+  const Case cases[] = {
+      {"unknown disk", std::string("\x03\x00X99\x01\x00\x05\x00", 9)},
+      {"unknown organization", std::string("\x03\x00S87\x09\x00\x05\x00", 9)},
+      {"unknown team", std::string("\x03\x00S87\x01\x00\x63\x00", 9)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TMemoryStream in(c.stored + std::string("\x2A\x00", 2));
+    EXPECT_EQ(TTeam::Load(in), nullptr);
+    EXPECT_EQ(in.ReadU16(), 42);
+    EXPECT_TRUE(in.Ok());
+  }
+}
+
+// Copies of nodes (read from a stream, cloned) lead back to the live node of
+// the organization loaded on the live disk, and nowhere once it is gone.
+TEST_F(OrgSaveTest, FindLoadedNodeAnswersTheLiveNode) {
+  SmallOrganization s = BuildAndSave();
+  TMemoryStream out;
+  s.boston->Store(out);
+  TMemoryStream in(out.Data());
+  std::unique_ptr<TTeam> streamed = TTeam::Load(in);
+  ASSERT_NE(streamed, nullptr);
+  std::unique_ptr<TOrgNode> league = s.american->Clone();
+  std::unique_ptr<TOrgNode> division = s.east->Clone();
+  std::unique_ptr<TOrganization> org = s.org->CloneDeep();
+  std::unique_ptr<TOrgNode> detached = s.boston->Clone();  // no organization
+  ASSERT_TRUE(league && division && org && detached);
+
+  struct Case {
+    const char* name;
+    TOrgNode* copy;
+    TOrgNode* live;
+  };
+  const Case cases[] = {
+      {"team read from a stream", streamed.get(), s.boston},
+      {"league clone", league.get(), s.american},
+      {"division clone", division.get(), s.east},
+      {"organization clone", org.get(), s.org},
+      {"live node", s.chicago, s.chicago},
+      {"team without organization", detached.get(), nullptr},
+      {"no node", nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(FindLoadedNode(c.copy), c.live);
+  }
+
+  s.org->Delete();
+  EXPECT_EQ(FindLoadedNode(streamed.get()), nullptr);
+  EXPECT_EQ(FindLoadedNode(league.get()), nullptr);
+}
+
 // Saves stopped at every write point: afterwards the organization reads as
 // it was before the save or as it is after it, never as a mix or empty.
 TEST_F(OrgSaveTest, SaveStoppedAnywhereLeavesTheOldOrTheNewOrganization) {

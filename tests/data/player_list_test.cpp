@@ -239,5 +239,23 @@ TEST_F(PlayerListTest, RosterRoundTripAndErrors) {
   EXPECT_EQ(FatalOf([&] { roster.Store(memory); }).first, 251);
 }
 
+// A stored player 0 reads back as number 0; written again it is left out,
+// and the count must say so or the file no longer reads.
+TEST_F(PlayerListTest, RosterCountLeavesOutNumberZero) {
+  TRosterList roster(40, 20);
+  for (std::uint16_t n : {0, 4}) roster.Insert(n);
+  {
+    TDataDiskStream out(*disk_, "ROSTER", FileMode::Create, {});
+    roster.Store(out);
+    ASSERT_TRUE(out.Commit());
+  }
+  EXPECT_EQ(std::filesystem::file_size(fixture_->DiskDir() / "ROSTER.DAT"), 2u + (2 + 2 + 3 + 2));
+  TDataDiskStream in(*disk_, "ROSTER", FileMode::Read, {});
+  auto back = TRosterList::Load(in);
+  ASSERT_NE(back, nullptr);
+  EXPECT_TRUE(in.Ok());
+  EXPECT_EQ(std::vector<std::uint16_t>(back->begin(), back->end()), (std::vector<std::uint16_t>{4}));
+}
+
 }  // namespace
 }  // namespace kt
