@@ -470,7 +470,7 @@ void FreeDataDisks() {
   FreeInstalledDisks();
 }
 
-TOrgNode* FindLoadedNode(TOrgNode* node) {
+TOrgNode* FindLoadedNode(const TOrgNode* node) {
   if (node == nullptr || node->NodeType() > 7) return nullptr;
   TOrganization* org = node->Organization();
   if (org == nullptr || org->DataDisk() == nullptr) return nullptr;

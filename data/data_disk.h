@@ -252,7 +252,7 @@ void FreeDataDisks();
 // a clone): the node of that id and type in the organization of the same
 // number on the listed disk of the same number. nullptr when any of them is
 // not there, and for a node without organization or disk.
-TOrgNode* FindLoadedNode(TOrgNode* node);
+TOrgNode* FindLoadedNode(const TOrgNode* node);
 
 // A stream that knows the data disk of the players stored on it: the data
 // disk stream, and an organization's file stream (its organization's disk).

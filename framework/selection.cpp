@@ -17,19 +17,6 @@ TTeam* TSelection::Team() const {
   return item && item->NodeType() == ntTeam ? static_cast<TTeam*>(item) : nullptr;
 }
 
-TOrgNode* FindLoadedNode(const TOrgNode* node) {
-  if (!node) return nullptr;
-  TOrganization* org = node->Organization();
-  if (!org || !org->DataDisk()) return nullptr;
-  TDataDiskList* disks = DataDisks();
-  TDataDisk* disk = disks ? disks->Search(org->DataDisk()->Number()) : nullptr;
-  if (!disk || !disk->Organizations()) return nullptr;
-  TOrganization* live = disk->Organizations()->Search(org->Number());
-  if (!live) return nullptr;
-  if (node->NodeType() == ntOrganization) return live;
-  return live->FindNode(static_cast<std::uint8_t>(1 << node->NodeType()), node->Id());
-}
-
 void TSelection::SetItem(TOrgNode* node) {
   if (!node) return;
   item = FindLoadedNode(node);

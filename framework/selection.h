@@ -40,7 +40,4 @@ class TSelection {
   void SaveToIni(std::string_view iniFile, const char* section) const;
 };
 
-// The loaded instance of `node` among the installed data disks, or nullptr.
-TOrgNode* FindLoadedNode(const TOrgNode* node);
-
 }  // namespace kt

@@ -24,24 +24,12 @@ void CopyText(std::string* text, std::size_t size, std::string_view value) {
 
 }  // namespace
 
-TTeam* FindLoadedTeam(TTeam* team) {
-  if (team == nullptr) return nullptr;
-  TOrganization* org = team->Organization();
-  if (org == nullptr || org->DataDisk() == nullptr) return nullptr;
-  TDataDiskList* disks = DataDisks();
-  TDataDisk* disk = disks ? disks->Search(org->DataDisk()->Number()) : nullptr;
-  TOrganizationList* orgs = disk ? disk->Organizations() : nullptr;
-  TOrganization* live = orgs ? orgs->Search(org->Number()) : nullptr;
-  if (live == nullptr) return nullptr;
-  return static_cast<TTeam*>(live->FindNode(Bit(team->NodeType()) & nmTeam, team->Id()));
-}
-
 // Construction -------------------------------------------------------------
 
 TGameLineup::TGameLineup(TTeam* team, TLineupWindow* window, std::uint16_t playerMessage,
                          std::uint16_t slotMessage)
     : window_(window), playerMessage_(playerMessage), slotMessage_(slotMessage) {
-  team_ = FindLoadedTeam(team);
+  team_ = static_cast<TTeam*>(FindLoadedNode(team));
   if (team_ != nullptr) ReadRoster();
   FreshStatuses();
 }
@@ -314,7 +302,7 @@ void TGameLineup::AttachTeam(TTeam* team, const TManagerFile* manager) {
   if (team_ == nullptr || team_->Compare(*team) != 0) {
     ownedPlayers_.reset();
     rosterPlayers_ = nullptr;
-    team_ = FindLoadedTeam(team);
+    team_ = static_cast<TTeam*>(FindLoadedNode(team));
     if (team_ != nullptr) {
       ReadRoster();
       SetManager(manager);

@@ -211,8 +211,4 @@ TLineupAnalysis Analyze(const TLineup& lineup);
 // that are in none of its slots. Nothing for a nullptr template.
 void MergeTemplate(const TLineup* templ, TLineup& lineup);
 
-// The live team object of `team`'s organization on the loaded data disks
-// (for a team of a private copy, the loaded one); nullptr when none.
-TTeam* FindLoadedTeam(TTeam* team);
-
 }  // namespace kt
