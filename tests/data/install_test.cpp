@@ -22,7 +22,7 @@
 #include "platform/profile.h"
 #include "season/rules.h"
 #include "season/schedule.h"
-#include "tests/data/disk_fixture.h"
+#include "tests/support/disk_fixture.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/temp_dir.h"
 

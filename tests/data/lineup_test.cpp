@@ -8,7 +8,7 @@
 #include "data/organization.h"
 #include "data/team.h"
 #include "platform/fatal.h"
-#include "tests/data/org_fixture.h"
+#include "tests/support/org_fixture.h"
 
 namespace kt {
 namespace {

@@ -24,7 +24,7 @@
 #include "season/player_status_schedule.h"
 #include "season/rules.h"
 #include "season/schedule.h"
-#include "tests/data/org_fixture.h"
+#include "tests/support/org_fixture.h"
 
 namespace kt {
 namespace {

@@ -9,7 +9,7 @@
 #include "data/organization.h"
 #include "data/team.h"
 #include "season/rules.h"
-#include "tests/data/org_fixture.h"
+#include "tests/support/org_fixture.h"
 
 namespace kt {
 namespace {

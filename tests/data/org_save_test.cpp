@@ -19,7 +19,7 @@
 #include "platform/fatal.h"
 #include "platform/raw_file.h"
 #include "season/schedule.h"
-#include "tests/data/org_fixture.h"
+#include "tests/support/org_fixture.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/stopped_child.h"
 

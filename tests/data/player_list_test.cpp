@@ -10,7 +10,7 @@
 #include "data/player_collection.h"
 #include "platform/fatal.h"
 #include "platform/files.h"
-#include "tests/data/disk_fixture.h"
+#include "tests/support/disk_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace kt {

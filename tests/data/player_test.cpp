@@ -12,7 +12,7 @@
 #include "data/player_stats.h"
 #include "platform/fatal.h"
 #include "platform/stream.h"
-#include "tests/data/disk_fixture.h"
+#include "tests/support/disk_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace kt {

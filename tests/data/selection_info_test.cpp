@@ -11,7 +11,7 @@
 #include "data/organization.h"
 #include "data/player.h"
 #include "data/team.h"
-#include "tests/data/org_fixture.h"
+#include "tests/support/org_fixture.h"
 
 namespace kt {
 namespace {

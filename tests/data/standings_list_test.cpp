@@ -7,7 +7,7 @@
 #include "data/league.h"
 #include "data/organization.h"
 #include "data/team.h"
-#include "tests/data/org_fixture.h"
+#include "tests/support/org_fixture.h"
 
 namespace kt {
 namespace {

@@ -16,7 +16,7 @@
 #include "data/player_collection.h"
 #include "data/player_list.h"
 #include "platform/fatal.h"
-#include "tests/data/org_fixture.h"
+#include "tests/support/org_fixture.h"
 
 namespace kt {
 namespace {

@@ -28,7 +28,7 @@
 #include "platform/qt/mdi_client.h"
 #include "platform/qt/qt_printer.h"
 #include "tests/framework/framework_test_util.h"
-#include "tests/data/org_fixture.h"
+#include "tests/support/org_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace kt {

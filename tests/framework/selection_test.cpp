@@ -22,7 +22,7 @@
 #include "framework/selection.h"
 #include "platform/message_box.h"
 #include "platform/profile.h"
-#include "tests/data/org_fixture.h"
+#include "tests/support/org_fixture.h"
 #include "tests/framework/framework_test_util.h"
 
 namespace kt {

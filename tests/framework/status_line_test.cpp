@@ -21,7 +21,7 @@
 #include "platform/message_box.h"
 #include "platform/profile.h"
 #include "platform/qt/mdi_frame.h"
-#include "tests/data/org_fixture.h"
+#include "tests/support/org_fixture.h"
 #include "tests/framework/framework_test_util.h"
 
 namespace kt {

@@ -23,7 +23,7 @@
 #include "season/rules.h"
 #include "season/player_totals.h"
 #include "season/stat_files.h"
-#include "tests/data/org_fixture.h"
+#include "tests/support/org_fixture.h"
 #include "tests/freport/report_fixture.h"
 #include "tests/season/season_fixture.h"
 

@@ -25,7 +25,7 @@
 #include "season/player_status_file.h"
 #include "season/player_status_schedule.h"
 #include "season/schedule.h"
-#include "tests/data/org_fixture.h"
+#include "tests/support/org_fixture.h"
 #include "tests/freport/report_fixture.h"
 #include "tests/season/season_fixture.h"
 

@@ -8,14 +8,13 @@
 
 #include "data/data_disk.h"
 #include "data/lineup.h"
+#include "data/lineup_list.h"
 #include "data/player.h"
 #include "data/team.h"
-#include "tests/data/org_fixture.h"
+#include "tests/support/org_fixture.h"
 
 // The data-disk and organization fixtures of the data tests, built into this
 // test program once, here.
-#include "tests/data/disk_fixture.cpp"
-#include "tests/data/org_fixture.cpp"
 
 namespace kt {
 namespace {

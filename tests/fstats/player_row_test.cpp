@@ -15,7 +15,7 @@
 #include "season/condition_summary.h"
 #include "season/game_player_status.h"
 #include "season/player_totals.h"
-#include "tests/data/org_fixture.h"
+#include "tests/support/org_fixture.h"
 
 namespace kt {
 namespace {

@@ -31,15 +31,13 @@
 #include "season/rules.h"
 #include "season/schedule.h"
 #include "season/stat_files.h"
-#include "tests/data/disk_fixture.h"
-#include "tests/data/org_fixture.h"
+#include "tests/support/disk_fixture.h"
+#include "tests/support/org_fixture.h"
 #include "tests/season/season_fixture.h"
 #include "tests/support/stopped_child.h"
 
 // The data fixtures are built into the data tests; the season tests build
 // them once, here.
-#include "tests/data/disk_fixture.cpp"  // NOLINT
-#include "tests/data/org_fixture.cpp"   // NOLINT
 
 namespace kt {
 namespace {

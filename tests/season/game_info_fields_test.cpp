@@ -7,7 +7,7 @@
 #include "data/team.h"
 #include "season/date_time.h"
 #include "season/game.h"
-#include "tests/data/org_fixture.h"
+#include "tests/support/org_fixture.h"
 
 namespace kt {
 namespace {

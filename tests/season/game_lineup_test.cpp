@@ -15,7 +15,7 @@
 #include "data/team.h"
 #include "platform/fatal.h"
 #include "season/rules.h"
-#include "tests/data/org_fixture.h"
+#include "tests/support/org_fixture.h"
 
 namespace kt {
 namespace {

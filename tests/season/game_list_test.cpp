@@ -26,7 +26,7 @@
 #include "season/rules.h"
 #include "season/schedule.h"
 #include "season/schedule_game_list.h"
-#include "tests/data/org_fixture.h"
+#include "tests/support/org_fixture.h"
 
 namespace kt {
 namespace {

@@ -11,7 +11,7 @@
 #include "data/team.h"
 #include "platform/binary.h"
 #include "season/schedule.h"
-#include "tests/data/org_fixture.h"
+#include "tests/support/org_fixture.h"
 #include "tests/season/season_fixture.h"
 
 namespace kt {

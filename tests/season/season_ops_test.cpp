@@ -25,8 +25,8 @@
 #include "season/schedule.h"
 #include "season/season_ops.h"
 #include "season/stat_files.h"
-#include "tests/data/disk_fixture.h"
-#include "tests/data/org_fixture.h"
+#include "tests/support/disk_fixture.h"
+#include "tests/support/org_fixture.h"
 #include "tests/season/season_fixture.h"
 
 namespace kt {

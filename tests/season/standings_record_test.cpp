@@ -12,7 +12,7 @@
 #include "data/team.h"
 #include "season/game.h"
 #include "season/schedule.h"
-#include "tests/data/org_fixture.h"
+#include "tests/support/org_fixture.h"
 
 // The data fixtures' sources are built into the season tests once, by
 // apply_game_test.cpp.

@@ -21,7 +21,7 @@
 #include "season/apply_game.h"
 #include "season/schedule.h"
 #include "season/stat_files.h"
-#include "tests/data/disk_fixture.h"
+#include "tests/support/disk_fixture.h"
 #include "tests/support/dde_dir_test.h"
 #include "tests/support/temp_dir.h"
 #include "tools/moxal/boxscore_check.h"

@@ -1,5 +1,5 @@
 #pragma once
-// A small organization on the fixture data disk (tests/data/disk_fixture.h):
+// A small organization on the fixture data disk (tests/support/disk_fixture.h):
 //
 //   "Fixture Baseball" (FB)
 //     American League (AL)          id 1
@@ -16,7 +16,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "tests/data/disk_fixture.h"
+#include "tests/support/disk_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace kt {

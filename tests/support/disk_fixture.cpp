@@ -1,4 +1,4 @@
-#include "tests/data/disk_fixture.h"
+#include "tests/support/disk_fixture.h"
 
 #include <fstream>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "tests/data/org_fixture.h"
+#include "tests/support/org_fixture.h"
 
 #include <cstdio>
 #include <stdexcept>
