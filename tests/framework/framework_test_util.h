@@ -9,31 +9,15 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMenu>
-#include <QElapsedTimer>
-#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include "platform/qt/menu.h"
 #include "platform/qt/menu_template.h"
+#include "tests/support/qt_test_util.h"
 
 namespace kt::test {
-
-inline void ProcessEvents() {
-  for (int i = 0; i < 3; ++i) QApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
-inline bool WaitUntil(const std::function<bool()>& done, int ms = 2000) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done()) {
-    if (timer.elapsed() > ms) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 10);
-    QThread::msleep(2);
-  }
-  return true;
-}
 
 // Runs `act` on the modal dialog once it is up, as the user would.
 inline void WhenDialogOpens(std::function<void(QDialog*)> act) {

@@ -16,7 +16,7 @@
 
 #include "platform/qt/dialog.h"
 #include "platform/qt/qt_dc.h"
-#include "tests/platform_qt/qt_test_util.h"
+#include "tests/support/qt_test_util.h"
 
 namespace kt {
 namespace {

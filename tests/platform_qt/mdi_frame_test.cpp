@@ -14,7 +14,7 @@
 #include "platform/qt/mdi_child.h"
 #include "platform/qt/mdi_frame.h"
 #include "platform/qt/menu.h"
-#include "tests/platform_qt/qt_test_util.h"
+#include "tests/support/qt_test_util.h"
 
 namespace kt {
 namespace {

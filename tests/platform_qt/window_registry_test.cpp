@@ -15,7 +15,7 @@
 
 #include "platform/qt/window.h"
 #include "platform/qt/window_registry.h"
-#include "tests/platform_qt/qt_test_util.h"
+#include "tests/support/qt_test_util.h"
 #include "tests/support/temp_dir.h"
 
 namespace kt {

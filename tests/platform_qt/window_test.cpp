@@ -7,7 +7,7 @@
 
 #include "platform/qt/control.h"
 #include "platform/qt/window.h"
-#include "tests/platform_qt/qt_test_util.h"
+#include "tests/support/qt_test_util.h"
 
 namespace kt {
 namespace {
