@@ -161,6 +161,9 @@ class TOrganization : public TOrgNode, public TScheduleOwner {
   void Save();
   // Rewrites ORG.DAT and ORG.I00 (loading the nodes first when needed).
   void WriteOrgDat();
+  // Writes ORG.DAT and ORG.I00 as they stand in memory into `dir` (a
+  // staging folder, ending in '/'), for a commit of the caller's.
+  bool WriteOrgDatTo(const std::string& dir) const;
 
   TPlayerCollection* Players() const;
   TPlayer* PlayerByNumber(std::uint16_t number) const;
@@ -200,8 +203,6 @@ class TOrganization : public TOrgNode, public TScheduleOwner {
   // Stages the changed teams' files (withSeason: and saves the schedule and
   // statistics files), then ORG.DAT and ORG.I00, and commits them together.
   void WriteFiles(bool withSeason);
-  // Writes ORG.DAT and ORG.I00 into `dir` (a staging folder).
-  bool WriteOrgDatTo(const std::string& dir) const;
 
   TDataDisk* disk_ = nullptr;
   std::unique_ptr<TDataDisk> ownedDisk_;  // a private read-only copy

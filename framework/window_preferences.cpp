@@ -106,15 +106,15 @@ TWindowPreferences TWindowPreferences::FromBytes(const std::uint8_t* b) {
   return p;
 }
 
-TLogFont LogFontFromSpec(const TFontSpec& spec, const TLogFont& base) {
+TLogFont LogFontFromSpec(const TFontSpec& fontSpec, const TLogFont& base) {
   TLogFont f = base;
-  f.height = static_cast<std::int16_t>(spec.height);
+  f.height = static_cast<std::int16_t>(fontSpec.height);
   f.width = 0;
-  f.weight = static_cast<std::int16_t>(spec.weight);
-  f.italic = spec.italic ? 1 : 0;
-  f.underline = spec.underline ? 1 : 0;
-  f.strikeOut = spec.strikeOut ? 1 : 0;
-  f.faceName = spec.faceName.substr(0, kMaxFaceName);
+  f.weight = static_cast<std::int16_t>(fontSpec.weight);
+  f.italic = fontSpec.italic ? 1 : 0;
+  f.underline = fontSpec.underline ? 1 : 0;
+  f.strikeOut = fontSpec.strikeOut ? 1 : 0;
+  f.faceName = fontSpec.faceName.substr(0, kMaxFaceName);
   return f;
 }
 
@@ -176,18 +176,18 @@ void TWindowPreferencesDialog::TransferData(TTransferDirection direction) {
 void TWindowPreferencesDialog::Reset(TMessage&) { TransferData(TTransferDirection::setData); }
 
 void TWindowPreferencesDialog::SetScreenFont(TMessage&) {
-  TFontSpec spec = CreateFontIndirect(working_.screenFont);
-  if (!ChooseFontDialog(Widget(), spec, nullptr)) return;
-  working_.screenFont = LogFontFromSpec(spec, working_.screenFont);
+  TFontSpec fontSpec = CreateFontIndirect(working_.screenFont);
+  if (!ChooseFontDialog(Widget(), fontSpec, nullptr)) return;
+  working_.screenFont = LogFontFromSpec(fontSpec, working_.screenFont);
   working_.screenFontChanged = true;
   screenText_->SetText(FontDescription(working_.screenFont, false));
 }
 
 void TWindowPreferencesDialog::SetPrinterFont(TMessage&) {
-  TFontSpec spec = CreateFontIndirect(working_.printerFont);
+  TFontSpec fontSpec = CreateFontIndirect(working_.printerFont);
   std::unique_ptr<TDC> printer = FontDevice(true);
-  if (!ChooseFontDialog(Widget(), spec, printer.get())) return;
-  working_.printerFont = LogFontFromSpec(spec, working_.printerFont);
+  if (!ChooseFontDialog(Widget(), fontSpec, printer.get())) return;
+  working_.printerFont = LogFontFromSpec(fontSpec, working_.printerFont);
   working_.printerFontChanged = true;
   printerText_->SetText(FontDescription(working_.printerFont, true));
 }

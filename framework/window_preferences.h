@@ -49,7 +49,7 @@ void PutLogFont(const TLogFont& font, std::uint8_t* out);
 TLogFont GetLogFont(const std::uint8_t* in);
 
 // The font chooser's description and back.
-TLogFont LogFontFromSpec(const TFontSpec& spec, const TLogFont& base);
+TLogFont LogFontFromSpec(const TFontSpec& fontSpec, const TLogFont& base);
 
 inline constexpr std::uint16_t kPreferencesHelpContext = 49007;
 

@@ -1,6 +1,5 @@
 #include "season/apply_game.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -35,29 +34,6 @@ bool WriteWholeFile(const std::string& path, const std::string& data) {
       file.WriteAt(0, data.data(), data.size()) == static_cast<std::int64_t>(data.size());
   file.Close();
   return ok;
-}
-
-// ORG.DAT and ORG.I00 of the organization as it stands in memory: its own
-// record first, then every node by id, as the organization writes them.
-bool WriteOrgDat(const TOrganization& org, const std::string& dir) {
-  if (!org.LoadNodes()) return false;
-  std::vector<const TOrgNode*> nodes;
-  for (int type : {ntLeague, ntDivision, ntTeam})
-    if (const TNodeList* list = org.ChildrenOf(type))
-      for (const TOrgNode* node : *list) nodes.push_back(node);
-  std::sort(nodes.begin(), nodes.end(),
-            [](const TOrgNode* a, const TOrgNode* b) { return a->Id() < b->Id(); });
-  TOrgDatFile file;
-  file.Create(dir + "/ORG.DAT");
-  bool ok = file.Status() == 0 && file.Add(org.Record().Bytes(), TOrgNodeRec::kSize);
-  for (const TOrgNode* node : nodes) {
-    if (!ok) break;
-    ok = file.Add(node->Record().Bytes(), TOrgNodeRec::kSize);
-  }
-  if (ok) file.Close();
-  if (!ok || file.Status() != 0) return false;
-  file.Done();
-  return true;
 }
 
 // What an apply changed in memory, to be undone when it does not land.
@@ -106,7 +82,7 @@ bool CommitGame(TOrganization& org, TSchedule& schedule, TStatFiles& stats,
     ok = stats.FlushInto(txn) && (status == nullptr || status->FlushInto(txn));
     const std::string data = schedule.StoredForm();
     ok = ok && !data.empty() && WriteWholeFile((staging / TSchedule::kFileName).string(), data);
-    ok = ok && WriteOrgDat(org, staging.string());
+    ok = ok && org.WriteOrgDatTo(staging.string() + "/");
     if (ok) {
       txn.ReplaceFile(ResolvePathNoCase(dir / TSchedule::kFileName).string(),
                       (staging / TSchedule::kFileName).string());

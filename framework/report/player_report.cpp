@@ -278,17 +278,17 @@ void TPlayerReport::BuildStatistics() {
   const bool showDefense =
       (batting && batting->fieldGames != 0) || (totals && totals->defenseLoaded);
 
-  auto add = [&](const TStatisticsTable& spec, std::uint16_t spacerMode) {
+  auto add = [&](const TStatisticsTable& layout, std::uint16_t spacerMode) {
     Insert(Spacer(this, spacerMode));
     const int rows = 2 + (totals ? 1 : 0) + (gameLine_ ? 1 : 0);
-    const int columns = static_cast<int>(spec.fields.size()) + 1;
+    const int columns = static_cast<int>(layout.fields.size()) + 1;
     auto table = std::make_unique<TReportTable>(this, TLogBrush{bsNone, 0, 0}, crNone, ikFlow,
                                                 rows, columns, false);
     table->AddRow(new TCaptionSource(false),
                   std::make_unique<TTableColumn>(table.get(), 1.0, 0, 0,
-                                                 HeadingStyle(spec.colour)));
-    const TLineStyle dataStyle = Style(spec.colour, pal.darkGrey, pal.paleYellow,
-                                       spec.highlightedBk, bmTransparent, false, haLeft);
+                                                 HeadingStyle(layout.colour)));
+    const TLineStyle dataStyle = Style(layout.colour, pal.darkGrey, pal.paleYellow,
+                                       layout.highlightedBk, bmTransparent, false, haLeft);
     auto dataRow = [&](TSourceOfData source) {
       table->AddRow(PlayerRow(*this, source),
                     std::make_unique<TTableColumn>(table.get(), 1.0, 0, 0, dataStyle));
@@ -298,13 +298,13 @@ void TPlayerReport::BuildStatistics() {
     if (gameLine_) dataRow(sdGame);
     TLineStyle first;
     first.textColor = pal.black;
-    first.headerText = spec.name;
+    first.headerText = layout.name;
     table->AddColumn(TFieldRequest(sdNone, 448),
                      std::make_unique<TTableColumn>(table.get(), 1.0, 0, 0, first));
-    for (int field : spec.fields) {
+    for (int field : layout.fields) {
       TLineStyle style;
       style.horzAlign = haRight;
-      style.textCase = spec.textCase;
+      style.textCase = layout.textCase;
       table->AddColumn(TFieldRequest(sdNone, field),
                        std::make_unique<TTableColumn>(table.get(), 1.0, 0, 0, style));
     }

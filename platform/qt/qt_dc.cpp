@@ -13,35 +13,35 @@ QColor ToQColor(TColor color) { return QColor(GetRValue(color), GetGValue(color)
 
 TColor FromQColor(const QColor& color) { return RGB(color.red(), color.green(), color.blue()); }
 
-QFont ToQFont(const TFontSpec& spec, const QPaintDevice* device) {
+QFont ToQFont(const TFontSpec& fontSpec, const QPaintDevice* device) {
   QFont font = QGuiApplication::font();
-  if (!spec.faceName.empty()) font.setFamily(FromAnsi(spec.faceName));
-  if (spec.height < 0) {
-    font.setPixelSize(-spec.height);
-  } else if (spec.height > 0) {
+  if (!fontSpec.faceName.empty()) font.setFamily(FromAnsi(fontSpec.faceName));
+  if (fontSpec.height < 0) {
+    font.setPixelSize(-fontSpec.height);
+  } else if (fontSpec.height > 0) {
     // A cell height: find the character height that gives it.
-    font.setPixelSize(spec.height);
+    font.setPixelSize(fontSpec.height);
     int cell = device ? QFontMetrics(font, device).height() : QFontMetrics(font).height();
-    if (cell > 0) font.setPixelSize(std::max(1, spec.height * spec.height / cell));
+    if (cell > 0) font.setPixelSize(std::max(1, fontSpec.height * fontSpec.height / cell));
   }
-  font.setWeight(static_cast<QFont::Weight>(std::clamp(spec.weight, 1, 1000)));
-  font.setItalic(spec.italic);
-  font.setUnderline(spec.underline);
-  font.setStrikeOut(spec.strikeOut);
+  font.setWeight(static_cast<QFont::Weight>(std::clamp(fontSpec.weight, 1, 1000)));
+  font.setItalic(fontSpec.italic);
+  font.setUnderline(fontSpec.underline);
+  font.setStrikeOut(fontSpec.strikeOut);
   return font;
 }
 
 TFontSpec FromQFont(const QFont& font) {
-  TFontSpec spec;
-  spec.faceName = ToAnsi(font.family());
+  TFontSpec fontSpec;
+  fontSpec.faceName = ToAnsi(font.family());
   int px = font.pixelSize();
   if (px <= 0) px = static_cast<int>(font.pointSizeF() * 96.0 / 72.0 + 0.5);
-  spec.height = -px;
-  spec.weight = font.weight();
-  spec.italic = font.italic();
-  spec.underline = font.underline();
-  spec.strikeOut = font.strikeOut();
-  return spec;
+  fontSpec.height = -px;
+  fontSpec.weight = font.weight();
+  fontSpec.italic = font.italic();
+  fontSpec.underline = font.underline();
+  fontSpec.strikeOut = font.strikeOut();
+  return fontSpec;
 }
 
 TQtDC::TQtDC(QPainter* painter, const TFontSpec& font) : painter_(painter) {

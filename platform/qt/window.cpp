@@ -322,8 +322,8 @@ void TWindow::DefWndProc(TMessage& msg) {
   msg.defaulted = true;
   switch (msg.message) {
     case WM_SETFONT: {
-      const auto* spec = msg.WParamAs<const TFontSpec>();
-      if (spec) font_ = *spec;
+      const auto* fontSpec = msg.WParamAs<const TFontSpec>();
+      if (fontSpec) font_ = *fontSpec;
       else font_.reset();
       if (widget_) {
         widget_->setFont(font_ ? ToQFont(*font_, widget_) : QApplication::font());

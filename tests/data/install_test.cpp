@@ -188,7 +188,7 @@ class InstallTest : public test::TempDirTest {
     fs::create_directories(sourceDir());
     for (const auto& [name, bytes] : files) WriteAll(sourceDir() / name, bytes);
   }
-  void WriteSource(const SourceSpec& spec = {}) { WriteSource(spec.ToFiles()); }
+  void WriteSource(const SourceSpec& fontSpec = {}) { WriteSource(fontSpec.ToFiles()); }
 
   // An entry of the season's year naming PLAYERS.S93 with its checksum.
   TDiskEntry RegisteredEntry(std::uint16_t number, const std::string& dirName) const {
@@ -548,7 +548,7 @@ TEST_F(InstallTest, InstallRefusals) {
 TEST_F(InstallTest, BadSourcesAreRefusedWhole) {
   struct Case {
     const char* name;
-    std::function<void(SourceSpec&)> spec;
+    std::function<void(SourceSpec&)> fontSpec;
     std::function<void(Files&)> files;
     const char* file;  // named in the message
     const char* text;  // also in the message
@@ -593,9 +593,9 @@ TEST_F(InstallTest, BadSourcesAreRefusedWhole) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove_all(sourceDir());
-    SourceSpec spec;
-    c.spec(spec);
-    Files files = spec.ToFiles();
+    SourceSpec fontSpec;
+    c.fontSpec(fontSpec);
+    Files files = fontSpec.ToFiles();
     c.files(files);
     WriteSource(files);
     if (std::string(c.name) == "unreadable schedule") {
