@@ -1,0 +1,52 @@
+#pragma once
+// The batting-order search of the optimizer: over every order that keeps
+// the frozen batters in their slots, the five with the highest ratings (the
+// sum of each batter's score in his slot), by branch and bound. Batters are
+// placed in the order 1, 2, ..., 9, or with batter 1 last when batter 9 is
+// frozen and batter 1 is not; slots are tried in ascending order. An order
+// rated equal to a kept one goes behind it; an order rated 0 or less never
+// enters.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+namespace kt {
+
+// Element s - 1 (s = 1..9): the batter in slot s, 0 while open; element 9 is 10.
+using HalvicOrder = std::array<std::uint8_t, 10>;
+// Scores[b][q]: batter b (1..9) in slot q (1..9); row and column 0 unused.
+using HalvicScores = std::array<std::array<double, 10>, 10>;
+
+class THalvicSearch {
+ public:
+  // `tick` runs at every progress step (an evaluated order or a pruned
+  // partial one) with the step count and answers true to stop the search.
+  THalvicSearch(const HalvicScores& scores, const std::array<bool, 10>& frozen,
+                std::function<bool(std::int32_t)> tick);
+
+  void Run();
+
+  const std::array<HalvicOrder, 5>& BestOrders() const { return bestOrders_; }
+  const std::array<double, 5>& BestRatings() const { return bestRatings_; }
+  std::int32_t Count() const { return count_; }
+  int FrozenCount() const { return frozenCount_; }
+  bool Cancelled() const { return cancelRequested_; }
+
+ private:
+  void SearchLevel(HalvicOrder order, int d);
+  double UpperBound(const HalvicOrder& order) const;
+  void Evaluate(const HalvicOrder& order);
+  void Tick();
+
+  const HalvicScores& scores_;
+  std::function<bool(std::int32_t)> tick_;
+  std::array<bool, 11> fixed_{};  // 1..9 frozen batters; 0: batter 9 is placed last
+  std::array<HalvicOrder, 5> bestOrders_{};
+  std::array<double, 5> bestRatings_{};
+  std::int32_t count_ = 0;
+  int frozenCount_ = 0;
+  bool cancelRequested_ = false;
+};
+
+}  // namespace kt

@@ -1,0 +1,150 @@
+#include "draft/halvic_search.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
+#include <random>
+#include <vector>
+
+namespace kt {
+namespace {
+
+struct Ranked {
+  double rating;
+  HalvicOrder order;
+};
+
+// Every order that keeps the frozen batters in place, in the order the
+// search meets them: the movable batters take the free slots, batter by
+// batter (1 to 9, or 1 last when 9 is frozen and 1 is not), each trying the
+// slots in ascending order. The five best rated above 0, ties in that order.
+std::vector<Ranked> BruteForce(const HalvicScores& scores, const std::array<bool, 10>& frozen) {
+  std::vector<int> movable, freeSlots;
+  for (int b = 1; b <= 9; ++b)
+    if (!frozen[b]) movable.push_back(b), freeSlots.push_back(b);
+  if (frozen[9] && !frozen[1]) std::rotate(movable.begin(), movable.begin() + 1, movable.end());
+  std::vector<Ranked> all;
+  do {
+    HalvicOrder order{};
+    order[9] = 10;
+    for (int b = 1; b <= 9; ++b)
+      if (frozen[b]) order[b - 1] = static_cast<std::uint8_t>(b);
+    for (std::size_t i = 0; i < movable.size(); ++i)
+      order[freeSlots[i] - 1] = static_cast<std::uint8_t>(movable[i]);
+    double r = 0;
+    for (int q = 1; q <= 9; ++q) r += scores[order[q - 1]][q];
+    all.push_back({r, order});
+  } while (std::next_permutation(freeSlots.begin(), freeSlots.end()));
+  std::stable_sort(all.begin(), all.end(),
+                   [](const Ranked& a, const Ranked& b) { return a.rating > b.rating; });
+  std::vector<Ranked> best;
+  for (const Ranked& r : all)
+    if (r.rating > 0 && best.size() < 5) best.push_back(r);
+  return best;
+}
+
+HalvicScores RandomScores(std::uint32_t seed, int lo, int hi, double scale) {
+  std::mt19937 rng(seed);
+  std::uniform_int_distribution<int> d(lo, hi);
+  HalvicScores s{};
+  for (int b = 1; b <= 9; ++b)
+    for (int q = 1; q <= 9; ++q) s[b][q] = d(rng) * scale;
+  return s;
+}
+
+std::array<bool, 10> Frozen(std::initializer_list<int> batters) {
+  std::array<bool, 10> f{};
+  for (int b : batters) f[b] = true;
+  return f;
+}
+
+TEST(HalvicSearch, FindsTheBruteForceFiveBestInTieOrder) {
+  struct Case {
+    const char* what;
+    HalvicScores scores;
+    std::array<bool, 10> frozen;
+  };
+  HalvicScores flat{};
+  for (int b = 1; b <= 9; ++b)
+    for (int q = 1; q <= 9; ++q) flat[b][q] = 1.0;
+  const Case cases[] = {
+      {"real-valued scores", RandomScores(1, -3000, 3000, 0.001), Frozen({})},
+      {"few distinct scores: many ties", RandomScores(2, -1, 2, 1.0), Frozen({})},
+      {"every order rated alike", flat, Frozen({})},
+      {"pitcher frozen ninth", RandomScores(3, -2, 3, 0.5), Frozen({9})},
+      {"leadoff frozen", RandomScores(4, -2, 3, 0.5), Frozen({1})},
+      {"first and last frozen", RandomScores(5, -2, 3, 0.5), Frozen({1, 9})},
+      {"three frozen in the middle", RandomScores(6, -3000, 3000, 0.001), Frozen({3, 5, 7})},
+      {"mostly negative: fewer than five above zero", RandomScores(7, -40, 1, 0.1), Frozen({})},
+  };
+  for (const Case& c : cases) {
+    THalvicSearch search(c.scores, c.frozen, nullptr);
+    search.Run();
+    const std::vector<Ranked> want = BruteForce(c.scores, c.frozen);
+    for (std::size_t k = 0; k < 5; ++k) {
+      if (k < want.size()) {
+        EXPECT_EQ(search.BestRatings()[k], want[k].rating) << c.what << " place " << k + 1;
+        EXPECT_EQ(search.BestOrders()[k], want[k].order) << c.what << " place " << k + 1;
+      } else {
+        EXPECT_EQ(search.BestRatings()[k], 0.0) << c.what << " place " << k + 1;
+        EXPECT_EQ(search.BestOrders()[k], HalvicOrder{}) << c.what << " place " << k + 1;
+      }
+    }
+    EXPECT_FALSE(search.Cancelled());
+  }
+}
+
+TEST(HalvicSearch, ABoundThatNeverPrunesEvaluatesEveryOrder) {
+  const HalvicScores zero{};
+  struct Case {
+    std::array<bool, 10> frozen;
+    std::int32_t orders;
+    int frozenCount;
+  };
+  const Case cases[] = {{Frozen({}), 362880, 0}, {Frozen({9}), 40320, 1}, {Frozen({1, 9}), 5040, 2}};
+  for (const Case& c : cases) {
+    THalvicSearch search(zero, c.frozen, nullptr);
+    search.Run();
+    EXPECT_EQ(search.Count(), c.orders);
+    EXPECT_EQ(search.FrozenCount(), c.frozenCount);
+    EXPECT_EQ(search.BestRatings()[0], 0.0);  // rated 0: never enters
+  }
+}
+
+TEST(HalvicSearch, PruningSkipsOrdersButKeepsTheBest) {
+  const HalvicScores s = RandomScores(8, -3000, 3000, 0.001);
+  THalvicSearch search(s, Frozen({}), nullptr);
+  search.Run();
+  EXPECT_LT(search.Count(), 362880);
+  EXPECT_GT(search.BestRatings()[4], 0.0);
+}
+
+TEST(HalvicSearch, AllFrozenConsidersOnlyTheCurrentOrder) {
+  HalvicScores s{};
+  for (int b = 1; b <= 9; ++b) s[b][b] = 1.0;
+  THalvicSearch search(s, Frozen({1, 2, 3, 4, 5, 6, 7, 8, 9}), nullptr);
+  search.Run();
+  EXPECT_EQ(search.BestRatings()[0], 9.0);
+  EXPECT_EQ(search.BestOrders()[0], (HalvicOrder{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+  EXPECT_EQ(search.BestRatings()[1], 0.0);
+  EXPECT_EQ(search.Count(), 1);
+}
+
+TEST(HalvicSearch, StopsAtTheStepItIsCancelledAt) {
+  const HalvicScores zero{};
+  for (std::int32_t at : {1, 10, 12345}) {
+    std::int32_t last = 0;
+    THalvicSearch search(zero, Frozen({}), [&](std::int32_t count) {
+      last = count;
+      return count == at;
+    });
+    search.Run();
+    EXPECT_TRUE(search.Cancelled());
+    EXPECT_EQ(search.Count(), at);
+    EXPECT_EQ(last, at);
+  }
+}
+
+}  // namespace
+}  // namespace kt
