@@ -100,6 +100,12 @@ void TLineup::AddExtra(std::uint16_t player) {
   if (player != 0 && !HasExtra(player)) extras_.push_back(player);
 }
 
+void TLineup::SetExtras(const std::vector<std::uint16_t>& players) {
+  if (installed_) return;
+  extras_.clear();
+  for (std::uint16_t p : players) AddExtra(p);
+}
+
 // TCopiedCollection ---------------------------------------------------------------
 
 TCopiedCollection::TCopiedCollection(const TCopiedCollection& other)

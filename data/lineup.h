@@ -60,6 +60,8 @@ class TLineup : public TNamedObject {
   bool HasExtra(std::uint16_t player) const;
   // Appends a player that is not 0 and not listed yet.
   void AddExtra(std::uint16_t player);
+  // Replaces the extra players unless the lineup is installed.
+  void SetExtras(const std::vector<std::uint16_t>& players);
 
   bool HasRating() const { return hasRating_; }
   double Rating() const { return rating_; }
