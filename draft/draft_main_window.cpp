@@ -11,10 +11,8 @@
 #include "draft/data_disk_window.h"
 #include "draft/draft_texts.h"
 #include "draft/organization_window.h"
-#if KT_PLAYER_WINDOWS
 #include "draft/player_list_edit.h"
 #include "draft/team_roster_window.h"
-#endif
 #include "framework/about_dialog.h"
 #include "framework/backdrop_client.h"
 #include "framework/select_dialog.h"
@@ -238,7 +236,6 @@ void TDraftMainWindow::WMOpenOrganization(TMessage& msg) {
       this, org, OrganizationWindowTitle(*org)));
 }
 
-#if KT_PLAYER_WINDOWS
 void TDraftMainWindow::WMViewPlayers(TMessage& msg) {
   auto* org = msg.LParamAs<TOrganization>();
   if (!org || !org->DataDisk()) return;
@@ -260,11 +257,6 @@ void TDraftMainWindow::WMOpenTeamRoster(TMessage& msg) {
   }
   MakeChildWindow(std::make_unique<TTeamRosterEdit>(this, team, TeamRosterTitle(*team)));
 }
-
-#else
-void TDraftMainWindow::WMViewPlayers(TMessage&) {}
-void TDraftMainWindow::WMOpenTeamRoster(TMessage&) {}
-#endif
 
 void TDraftMainWindow::RunMaker(UINT message, LPARAM subject) {
   if (!subject) return;
