@@ -1,5 +1,7 @@
 #include "draft/data_child_window.h"
 
+#include <QListWidget>
+
 #include "data/data_disk.h"
 #include "data/lineup_list.h"
 #include "data/organization.h"
@@ -144,6 +146,15 @@ void TDataChildWindow::WMMDIActivateData(TMessage& msg) {
 bool TDataChildWindow::UpdateMenuState(int command, std::string& text, int maxLength, int&,
                                        bool&) {
   return DataMenuState(command, Context(), text, static_cast<std::size_t>(maxLength));
+}
+
+void TDataChildWindow::PrepareList(TListBox* list, TColor background) {
+  QListWidget* w = list ? list->listWidget() : nullptr;
+  if (!w) return;
+  w->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  QPalette palette = w->palette();
+  palette.setColor(QPalette::Base, QColor(GetRValue(background), GetGValue(background), GetBValue(background)));
+  w->setPalette(palette);
 }
 
 LRESULT TDataChildWindow::SendToFrame(UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -19,6 +19,7 @@ namespace kt {
 
 class TDataDisk;
 class TDraftMainWindow;
+class TListBox;
 class TObject;
 class TOrgNode;
 class TOrganization;
@@ -70,6 +71,9 @@ class TDataChildWindow : public TMenuMDIChild {
   // Copy Organization: the new organization, nullptr when none was made.
   TOrganization* CopyOrganization();
   void RenameOrganization();
+
+  // A list of the window: its background and no horizontal scrolling.
+  static void PrepareList(TListBox* list, TColor background);
 
   // Sends to the main window (nothing without one).
   LRESULT SendToFrame(UINT msg, WPARAM wParam, LPARAM lParam);

@@ -51,6 +51,7 @@ void TDataDiskEditWindow::SetupWindow() {
   TDataChildWindow::SetupWindow();
   header_->SetColumnText(5, "Status");
   list_->SetTopIndex(0);
+  PrepareList(list_, Brush(1));
 }
 
 const TObject* TDataDiskEditWindow::GetSubject() { return disk_; }

@@ -1,6 +1,8 @@
 #include "draft/draft_main_window.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QPalette>
 #include <QScreen>
 
 #include "data/data_disk.h"
@@ -82,6 +84,8 @@ TDraftMainWindow::TDraftMainWindow(std::string_view title) : TMenuMDIFrame(title
   scheme_.brushes = {TColor(RGB(255, 255, 192)), TColor(RGB(0, 0, 255)), TColor(RGB(255, 0, 0)),
                      TColor(RGB(255, 0, 0)),     TColor(RGB(0, 0, 0)),   TColor(RGB(0, 0, 255)),
                      TColor(RGB(255, 255, 255)), TColor(RGB(0, 0, 128)), TColor(RGB(0, 128, 128))};
+  QColor caption = QApplication::palette().color(QPalette::Active, QPalette::Highlight);
+  scheme_.brushes[7] = TColor(RGB(caption.red(), caption.green(), caption.blue()));
 
   OnMessage(WM_SIZE, &TDraftMainWindow::WMSizeFrame);
   OnMessage(wm_GetPrintFont, &TDraftMainWindow::WMGetPrintFont);

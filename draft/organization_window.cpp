@@ -68,6 +68,7 @@ void TOrganizationEditWindow::SetupWindow() {
   TDataChildWindow::SetupWindow();
   header_->SetColumnText(6, "Status");
   list_->SetTopIndex(0);
+  PrepareList(list_, Brush(1));
 }
 
 const TObject* TOrganizationEditWindow::GetSubject() { return org_; }

@@ -69,6 +69,8 @@ void TPlayerListWindow::SetupWindow() {
   TOrganization* org = GetOrganization();
   ShowPlayers(SortPlayers(org ? org->Players() : nullptr, skName, sortKey_));
   list_->SetTopIndex(0);
+  PrepareList(list_, Brush(7));
+  ArrangeControls();
 }
 
 void TPlayerListWindow::FontChanged() {
@@ -186,6 +188,15 @@ void TPlayerListWindow::ShowCaption() {
         header_->SetColumnWidth(0, TextWidth(name) + 10 * CharWidth());
         list_->Invalidate();
       }
+    }
+  }
+  if (!titleControl_) {
+    // The heading stays clear of the next column.
+    int needed = TextWidth(column0_) + CharWidth();
+    if (CharWidth() > 0 && needed > nameWidth_ + 3 * CharWidth()) {
+      nameWidth_ = needed - 3 * CharWidth();
+      header_->SetColumnWidth(0, needed);
+      list_->Invalidate();
     }
   }
   header_->SetColumnText(0, column0_);

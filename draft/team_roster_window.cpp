@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include <QApplication>
+#include <QPalette>
+#include <QWidget>
+
 #include "data/organization.h"
 #include "data/player.h"
 #include "data/player_list.h"
@@ -79,6 +83,17 @@ TTeamRosterEdit::~TTeamRosterEdit() = default;
 
 void TTeamRosterEdit::SetupWindow() {
   TPlayerListWindow::SetupWindow();
+  for (TWindow* caption : {static_cast<TWindow*>(band_), static_cast<TWindow*>(titleControl_)})
+    if (QWidget* w = caption->Widget()) {
+      TColor b = Brush(8);
+      QPalette palette = w->palette();
+      palette.setColor(QPalette::Window, QColor(GetRValue(b), GetGValue(b), GetBValue(b)));
+      palette.setColor(QPalette::WindowText, QApplication::palette().color(QPalette::HighlightedText));
+      w->setPalette(palette);
+      w->setAutoFillBackground(true);
+    }
+  PrepareList(playersPane_, Brush(1));
+  PrepareList(pitchersPane_, Brush(1));
   FillPlayersPane();
   FillPitchersPane();
   MeasureColumns();
