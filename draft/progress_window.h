@@ -1,0 +1,105 @@
+#pragma once
+// The progress windows of the two long calculations: a window owned by the
+// window that started the calculation, centred on the screen, with a count
+// and a Cancel button. The calculation does not return to the message loop;
+// Update looks at the pending input itself: a left-button press on Cancel,
+// or the C key in the progress window, asks to cancel; any other mouse or
+// keyboard input that arrives meanwhile is dropped. The count is painted and
+// the input looked at no more often than every PollMs() milliseconds, so
+// that a search of hundreds of thousands of steps is not slowed down.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <QElapsedTimer>
+
+#include "draft/calc_progress.h"
+#include "platform/qt/window.h"
+
+class QObject;
+
+namespace kt {
+
+class TButton;
+class TStatic;
+
+class TProgressWindow : public TWindow, public TProgressCounter {
+ public:
+  ~TProgressWindow() override;
+
+  void GetWindowClass(TWindowClass& wc) override;
+  void SetupWindow() override;
+
+  // Milliseconds between looks at the input (0: at every step).
+  static int PollMs();
+  static void SetPollMs(int ms);
+
+  TButton* CancelButton() const { return cancel_; }
+  TStatic* CountText() const { return countText_; }
+
+ protected:
+  TProgressWindow(TWindow* parent, std::string_view caption, int width, int height);
+  // The pending input and a repaint when it is time; the cancel request.
+  bool Poll();
+  void ColorText(TStatic* text, TColor color);
+  // Brings the controls up to date before a look at the input and a repaint.
+  virtual void BeforePaint() {}
+
+  TStatic* countText_ = nullptr;
+  TButton* cancel_ = nullptr;
+
+ private:
+  class Filter;
+  std::unique_ptr<Filter> filter_;
+  QElapsedTimer sinceLook_;
+  bool looked_ = false;
+  unsigned steps_ = 0;
+};
+
+// The optimizer's progress window: "Batting Orders" and the count, shown
+// on every tenth step.
+class THalvicCounter : public TProgressWindow {
+ public:
+  explicit THalvicCounter(TWindow* parent);
+  std::string GetClassName() const override { return "QJHalvicCounter"; }
+  bool Update(std::int32_t count) override;
+
+ private:
+  void BeforePaint() override;
+  std::int32_t shown_ = 0;    // the last tenth step
+  std::int32_t painted_ = 0;  // the count on the screen
+};
+
+// The run calculation's progress window: the lineup's name, a bar of 3
+// pixels a step and the count.
+class TMarkovCounter : public TProgressWindow {
+ public:
+  TMarkovCounter(TWindow* parent, std::string_view title);
+  std::string GetClassName() const override { return "QJMarkovCounter"; }
+  bool Update(std::int32_t count) override;
+  void Paint(TDC& dc, bool erase, const TRect& rect) override;
+  // The bar in client coordinates.
+  TRect BarRect() const;
+  int Count() const { return count_; }
+
+ private:
+  int count_ = 0;
+};
+
+// A calculation owner on a window: the progress window of the given kind,
+// made and shown over `window`, which gets the focus back at the end.
+class TWindowCalcOwner : public TCalcOwner {
+ public:
+  enum Kind { halvic, markov };
+  TWindowCalcOwner(TWindow* window, Kind kind) : window_(window), kind_(kind) {}
+  std::unique_ptr<TProgressCounter> MakeCounter(std::string_view title) override;
+  void TakeFocusBack() override;
+
+ private:
+  TWindow* window_;
+  Kind kind_;
+};
+
+}  // namespace kt
