@@ -3,6 +3,7 @@
 #include "data/lineup_list.h"
 #include "data/organization.h"
 #include "draft/draft_main_window.h"
+#include "draft/lineup_unit.h"
 #include "framework/colors.h"
 #include "framework/menu_mdi_frame.h"
 #include "framework/report/report_colors.h"
@@ -26,6 +27,7 @@ void DraftUnitInit() {
   ColorsUnitInit();
   MDIFrameworkUnitInit();
   ReportUnitInit();
+  LineupUnitInit();
 }
 
 void TDraftApp::InitMainWindow() {
