@@ -2,11 +2,13 @@
 
 #include "draft/draft_main_window.h"
 #include "draft/halvic_dialogs.h"
+#include "draft/lineup_edit_window.h"
 
 namespace kt {
 
 void LineupUnitInit() {
   TDraftMainWindow::RegisterHalvicDialog(&RunHalvicSettingsDialog);
+  RegisterLineupEditWindow();
 }
 
 }  // namespace kt
