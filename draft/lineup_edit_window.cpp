@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include <QLabel>
+
 #include "data/data_disk.h"
 #include "data/lineup.h"
 #include "data/lineup_list.h"
@@ -169,6 +171,7 @@ void TLineupEdit::SetupWindow() {
   TDataChildWindow::SetupWindow();
   for (TOwnerDrawList* l : {grid_, summaryList_}) PrepareList(l, Brush(1));
   for (TOwnerDrawList* l : {playersPane_, pitchersPane_, lineupsList_}) PrepareList(l, Brush(7));
+  if (auto* label = qobject_cast<QLabel*>(title_->Widget())) label->setAlignment(Qt::AlignCenter);
   headers_[2]->SetColumnText(0, "Rating");
   headers_[5]->SetColumnText(0, "LINEUPS");
   headers_[5]->SetColumnText(1, "Markov");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <QMenu>
 #include <QTimer>
 
@@ -243,6 +245,25 @@ TEST_F(LineupEditWindowTest, AChangedLineupAsksBeforeClosing) {
   EXPECT_EQ(ShownMessages().back().caption, "Close Window");
   SetNextAnswer(IDNO);
   EXPECT_TRUE(w->CanClose());
+}
+
+}  // namespace
+}  // namespace kt
+
+namespace kt {
+namespace {
+
+// A picture of the lineup editor (only with KT_SCREENSHOT_DIR set).
+TEST_F(LineupEditWindowTest, Picture) {
+  const char* out = std::getenv("KT_SCREENSHOT_DIR");
+  if (!out) GTEST_SKIP() << "KT_SCREENSHOT_DIR not set";
+  TLineupEdit* w = Open();
+  FillNine(w);
+  test::AnswerInput({"Regular"});
+  w->SendCommand(cm_SaveLineupAs);
+  w->SendCommand(cm_MarkovCalculation);
+  test::ProcessEvents();
+  frame->FrameWidget()->grab().save(QString("%1/lineup_edit.png").arg(out));
 }
 
 }  // namespace
