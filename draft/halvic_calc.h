@@ -49,6 +49,8 @@ class THalvicCalc {
   using Table = std::array<std::array<double, kStatistics + 1>, 10>;  // [0..9][1..18]
 
   explicit THalvicCalc(TCalcOwner* owner) : owner_(owner) {}
+  // The window whose progress window the search shows (nullptr: none).
+  void SetOwner(TCalcOwner* owner) { owner_ = owner; }
 
   // Takes the entry; ten in batting order (entry 10 the non-batting pitcher).
   void Insert(std::unique_ptr<THalvicEntry> entry);

@@ -2,6 +2,7 @@
 
 #include "draft/draft_main_window.h"
 #include "draft/halvic_dialogs.h"
+#include "draft/halvic_window.h"
 #include "draft/lineup_edit_window.h"
 
 namespace kt {
@@ -9,6 +10,7 @@ namespace kt {
 void LineupUnitInit() {
   TDraftMainWindow::RegisterHalvicDialog(&RunHalvicSettingsDialog);
   RegisterLineupEditWindow();
+  RegisterHalvicWindow();
 }
 
 }  // namespace kt
