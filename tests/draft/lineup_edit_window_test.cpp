@@ -1,5 +1,6 @@
 #include "draft/lineup_edit_window.h"
 #include "draft/halvic_window.h"
+#include "draft/draft_report_window.h"
 
 #include <gtest/gtest.h>
 
@@ -332,6 +333,47 @@ TEST_F(LineupEditWindowTest, TheOptimizerRatesAndSavesBattingOrders) {
   frame->BroadcastToChildren(wm_RosterChanged, rcDropped, ToLParam(&m));
   test::ProcessEvents();
   EXPECT_EQ(ChildCount<THalvicWindow>(), 0);
+}
+
+}  // namespace
+}  // namespace kt
+
+namespace kt {
+namespace {
+
+TEST_F(LineupEditWindowTest, PlayerAndStatusReportWindows) {
+  TLineupEdit* w = Open();
+  Announce(w, 1, 1, 1);
+  w->SelectRow(1);
+  w->SendCommand(cm_Enter);  // the player report of the current row
+  test::ProcessEvents();
+  TPlayerReportWindow* p = Child<TPlayerReportWindow>();
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->Player()->Number(), 1);
+  EXPECT_EQ(p->GetSubject(), team);
+  std::string text;
+  int check = 0;
+  bool wanted = false;
+  EXPECT_TRUE(p->UpdateMenuState(cm_JumpTeamRoster, text, 63, check, wanted));
+  EXPECT_EQ(text, "Team &Roster \tBoston Sox");
+
+  frame->SendMessage(wm_TeamStatusReport, 0, ToLParam(team));
+  test::ProcessEvents();
+  TTeamStatusReportWindow* s = Child<TTeamStatusReportWindow>();
+  ASSERT_NE(s, nullptr);
+  EXPECT_FALSE(s->UpdateMenuState(cm_StatusReport, text, 63, check, wanted));  // no lineup yet
+  EXPECT_EQ(text, "&Lineup ");
+  frame->SendMessage(wm_TeamStatusReport, 0, ToLParam(team));
+  test::ProcessEvents();
+  EXPECT_EQ(ChildCount<TTeamStatusReportWindow>(), 1);
+
+  // The team about to be deleted closes every window that shows it.
+  SetNextAnswer(IDNO);
+  frame->SendMessage(wm_DataChanged, dcAboutToDelete, ToLParam(team));
+  test::ProcessEvents();
+  EXPECT_EQ(ChildCount<TTeamStatusReportWindow>(), 0);
+  EXPECT_EQ(ChildCount<TPlayerReportWindow>(), 0);
+  EXPECT_EQ(ChildCount<TLineupEdit>(), 0);
 }
 
 }  // namespace

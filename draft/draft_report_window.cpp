@@ -1,0 +1,145 @@
+#include "draft/draft_report_window.h"
+
+#include "data/lineup_list.h"
+#include "data/organization.h"
+#include "data/team.h"
+#include "draft/data_child_window.h"
+#include "draft/data_menu_state.h"
+#include "draft/draft_main_window.h"
+#include "draft/draft_messages.h"
+#include "framework/report/player_report.h"
+#include "framework/report/team_status_report.h"
+#include "platform/qt/menu.h"
+
+namespace kt {
+
+TDraftReportWindow::TDraftReportWindow(TDraftMainWindow* frame, const char* menu, int windowMenuPos,
+                                       std::unique_ptr<TReport> report, std::uint16_t helpContext,
+                                       const char* helpMenuText)
+    : TReportWindow(frame, TMenu::Load(menu), windowMenuPos, std::move(report), &frame->ScreenFont(),
+                    frame->Arrangement(), "", kDraftHelpFile, helpContext, helpMenuText),
+      frame_(frame) {
+  OnMessage(wm_DataChanged, &TDraftReportWindow::WMDataChanged);
+  OnCommand(cm_JumpDataDisk, [this](TMessage&) { Post(wm_OpenDataDisk, GetDataDisk()); });
+  OnCommand(cm_JumpOrganization, [this](TMessage&) { Post(wm_OpenOrganization, GetOrganization()); });
+  OnCommand(cm_JumpViewPlayers, [this](TMessage&) { Post(wm_ViewPlayers, GetOrganization()); });
+  OnCommand(cm_JumpTeamRoster, [this](TMessage&) { Post(wm_OpenTeamRoster, GetTeam()); });
+  OnCommand(cm_JumpTeamLineup, [this](TMessage&) { Post(wm_OpenTeamLineup, GetTeam()); });
+  OnCommand(cm_RosterReport, [this](TMessage&) { Post(wm_TeamRosterReport, GetTeam()); });
+  OnCommand(cm_StatusReport, [this](TMessage&) { Post(wm_TeamStatusReport, GetTeam()); });
+}
+
+TOrganization* TDraftReportWindow::GetOrganization() {
+  TTeam* team = GetTeam();
+  return team ? team->Organization() : nullptr;
+}
+
+TDataDisk* TDraftReportWindow::GetDataDisk() {
+  TOrganization* org = GetOrganization();
+  return org ? org->DataDisk() : nullptr;
+}
+
+void TDraftReportWindow::Post(UINT message, const void* subject) {
+  if (subject && frame_) frame_->PostMessage(message, 0, ToLParam(subject));
+}
+
+bool TDraftReportWindow::UpdateMenuState(int command, std::string& text, int maxLength,
+                                         int& checkState, bool& checkWanted) {
+  TDataContext context{GetDataDisk(), GetOrganization(), GetTeam(), nullptr};
+  switch (command) {
+    case cm_SaveDataDisk: case cm_JumpDataDisk: case cm_JumpOrganization: case cm_JumpViewPlayers:
+    case cm_JumpTeamRoster: case cm_JumpTeamLineup: case cm_RosterReport: case cm_StatusReport:
+    case cm_LoadDataDisk: case cm_SelectOrganization: case cm_SelectTeamRoster:
+    case cm_SelectTeamLineup: case cm_Exit: case cm_HalvicPreferences: case cm_Preferences:
+    case cm_Cascade: case cm_Tile: case cm_ArrangeIcons: case cm_CloseAll: case cm_About:
+      return DataMenuState(command, context, text, static_cast<std::size_t>(maxLength));
+    default:
+      return TReportWindow::UpdateMenuState(command, text, maxLength, checkState, checkWanted);
+  }
+}
+
+void TDraftReportWindow::WMDataChanged(TMessage& msg) {
+  auto* node = msg.LParamAs<TOrgNode>();
+  auto* subject = dynamic_cast<const TOrgNode*>(ClosingNode());
+  if (!node || !subject || node->Organization() != subject->Organization()) return;
+  if (msg.wParam == dcAboutToDelete && (node == subject || TOrgNode::IsWithin(subject, node)))
+    ShutDownWindow();
+}
+
+TTeamStatusReportWindow::TTeamStatusReportWindow(TDraftMainWindow* frame, TTeam* team)
+    : TDraftReportWindow(frame, "MENUREPORT", 4, std::make_unique<TTeamStatusReport>(team), 49535,
+                         "&Team Status Report"),
+      team_(team) {
+  OnCommand(cm_StatusReport, [this](TMessage&) { Post(wm_TeamLineupReport, team_); });
+  OnMessage(wm_DataChanged, [this](TMessage& msg) {
+    WMDataChanged(msg);
+    if (!IsShuttingDown() && msg.lParam == ToLParam(team_) &&
+        (msg.wParam == dcRenamed || msg.wParam == dcRosterChanged))
+      Rebuild();
+  });
+}
+
+const TObject* TTeamStatusReportWindow::GetSubject() { return team_; }
+
+bool TTeamStatusReportWindow::UpdateMenuState(int command, std::string& text, int maxLength,
+                                              int& checkState, bool& checkWanted) {
+  if (command == cm_StatusReport) {
+    const bool on = team_ && team_->Lineups() && team_->Lineups()->Count() > 0;
+    text = CutText(on ? "&Lineup \t" + team_->NameString(TTeam::tnCityAndNickname) : "&Lineup ", maxLength);
+    return on;
+  }
+  return TDraftReportWindow::UpdateMenuState(command, text, maxLength, checkState, checkWanted);
+}
+
+void TTeamStatusReportWindow::Rebuild() {
+  if (TReport* r = Report()) r->Rebuild();
+  ApplyFont();
+  LayoutReport();
+  SetScrollRanges();
+  Invalidate();
+}
+
+TPlayerReportWindow::TPlayerReportWindow(TDraftMainWindow* frame, TPlayer* player, TOrganization* org,
+                                         TTeam* team, std::unique_ptr<TReport> report)
+    : TDraftReportWindow(frame, "PLAYERDISPLAYMENU", 3, std::move(report), 49531, "&Player Detail"),
+      player_(player),
+      org_(org),
+      team_(team) {}
+
+const TObject* TPlayerReportWindow::GetSubject() {
+  return team_ ? static_cast<const TObject*>(team_) : org_;
+}
+
+void RegisterDraftReportWindows() {
+  TDraftMainWindow::TWindowMaker status;
+  status.showsSubject = [](TWindow* w, LPARAM subject) {
+    auto* r = dynamic_cast<TTeamStatusReportWindow*>(w);
+    return r && ToLParam(r->GetTeam()) == subject;
+  };
+  status.make = [](TDraftMainWindow& frame, LPARAM subject) -> std::unique_ptr<TWindow> {
+    auto* team = reinterpret_cast<TTeam*>(subject);
+    if (!team) return nullptr;
+    return std::make_unique<TTeamStatusReportWindow>(&frame, team);
+  };
+  status.waitCursor = true;
+  TDraftMainWindow::RegisterWindowMaker(wm_TeamStatusReport, std::move(status));
+
+  TDraftMainWindow::TWindowMaker player;
+  player.showsSubject = [](TWindow* w, LPARAM subject) {
+    auto* r = dynamic_cast<TPlayerReportWindow*>(w);
+    auto* m = reinterpret_cast<const PlayerTeamMessage*>(subject);
+    return r && m && r->Player() == m->player;
+  };
+  player.make = [](TDraftMainWindow& frame, LPARAM subject) -> std::unique_ptr<TWindow> {
+    auto* m = reinterpret_cast<const PlayerTeamMessage*>(subject);
+    if (!m || !m->player || !m->node) return nullptr;
+    TTeam* team = m->node->NodeType() == ntTeam ? static_cast<TTeam*>(m->node) : nullptr;
+    TOrganization* org = m->node->Organization();
+    auto report = TPlayerReport::Init(m->player, team, nullptr);
+    if (!report) return nullptr;
+    return std::make_unique<TPlayerReportWindow>(&frame, m->player, org, team, std::move(report));
+  };
+  TDraftMainWindow::RegisterWindowMaker(wm_PlayerReport, std::move(player));
+}
+
+}  // namespace kt

@@ -1,0 +1,74 @@
+#pragma once
+// The draft program's report windows: what they share (the data disk,
+// organization and team they show, with the Select, Jump and Reports
+// commands, which post open requests to the main window, and closing when
+// their subject goes away) and the team status and player detail windows.
+
+#include <memory>
+
+#include "framework/report_window.h"
+
+namespace kt {
+
+class TDataDisk;
+class TDraftMainWindow;
+class TOrganization;
+class TPlayer;
+class TTeam;
+
+class TDraftReportWindow : public TReportWindow {
+ public:
+  TDraftReportWindow(TDraftMainWindow* frame, const char* menu, int windowMenuPos,
+                     std::unique_ptr<TReport> report, std::uint16_t helpContext,
+                     const char* helpMenuText);
+
+  virtual TDataDisk* GetDataDisk();
+  virtual TOrganization* GetOrganization();
+  virtual TTeam* GetTeam() { return nullptr; }
+
+  bool UpdateMenuState(int command, std::string& text, int maxLength, int& checkState,
+                       bool& checkWanted) override;
+
+ protected:
+  // The node whose deletion closes the window.
+  virtual const TObject* ClosingNode() { return GetSubject(); }
+  void WMDataChanged(TMessage& msg);
+  void Post(UINT message, const void* subject);
+  TDraftMainWindow* frame_;
+};
+
+class TTeamStatusReportWindow : public TDraftReportWindow {
+ public:
+  TTeamStatusReportWindow(TDraftMainWindow* frame, TTeam* team);
+  std::string GetClassName() const override { return "QJTeamStatusReport"; }
+  const TObject* GetSubject() override;
+  TTeam* GetTeam() override { return team_; }
+  bool UpdateMenuState(int command, std::string& text, int maxLength, int& checkState,
+                       bool& checkWanted) override;
+  void Rebuild();
+
+ private:
+  TTeam* team_;
+};
+
+class TPlayerReportWindow : public TDraftReportWindow {
+ public:
+  // REQUIRES: a player (Make answers nullptr without).
+  TPlayerReportWindow(TDraftMainWindow* frame, TPlayer* player, TOrganization* org, TTeam* team,
+                      std::unique_ptr<TReport> report);
+  std::string GetClassName() const override { return "DraftPlayerReport"; }
+  const TObject* GetSubject() override;
+  TOrganization* GetOrganization() override { return org_; }
+  TTeam* GetTeam() override { return team_; }
+  TPlayer* Player() const { return player_; }
+
+ private:
+  TPlayer* player_;
+  TOrganization* org_;
+  TTeam* team_;
+};
+
+// The report windows' entries for the main window (wm_TeamStatusReport, wm_PlayerReport).
+void RegisterDraftReportWindows();
+
+}  // namespace kt
