@@ -7,6 +7,7 @@
 #include "draft/data_menu_state.h"
 #include "draft/draft_main_window.h"
 #include "draft/draft_messages.h"
+#include "draft/lineup_report.h"
 #include "framework/report/player_report.h"
 #include "framework/report/team_status_report.h"
 #include "platform/qt/menu.h"
@@ -99,6 +100,32 @@ void TTeamStatusReportWindow::Rebuild() {
   Invalidate();
 }
 
+TLineupReportWindow::TLineupReportWindow(TDraftMainWindow* frame, TTeam* team)
+    : TDraftReportWindow(frame, "MENUREPORT", 4, std::make_unique<TLineupReport>(team->DataDisk(), team),
+                         49552, "&Lineup Report"),
+      team_(team) {
+  OnMessage(wm_DataChanged, [this](TMessage& msg) {
+    WMDataChanged(msg);
+    if (IsShuttingDown() || !msg.lParam) return;
+    auto* node = msg.LParamAs<TOrgNode>();
+    const bool self = node == team_;
+    const bool above = !self && TOrgNode::IsWithin(team_, node);
+    if ((self && (msg.wParam == dcRenamed || msg.wParam == dcLineupsChanged)) ||
+        (above && (msg.wParam == dcAdded || msg.wParam == dcRenamed)))
+      Rebuild();
+  });
+}
+
+const TObject* TLineupReportWindow::GetSubject() { return team_; }
+
+void TLineupReportWindow::Rebuild() {
+  if (TReport* r = Report()) r->Rebuild();
+  ApplyFont();
+  LayoutReport();
+  SetScrollRanges();
+  Invalidate();
+}
+
 TPlayerReportWindow::TPlayerReportWindow(TDraftMainWindow* frame, TPlayer* player, TOrganization* org,
                                          TTeam* team, std::unique_ptr<TReport> report)
     : TDraftReportWindow(frame, "PLAYERDISPLAYMENU", 3, std::move(report), 49531, "&Player Detail"),
@@ -123,6 +150,19 @@ void RegisterDraftReportWindows() {
   };
   status.waitCursor = true;
   TDraftMainWindow::RegisterWindowMaker(wm_TeamStatusReport, std::move(status));
+
+  TDraftMainWindow::TWindowMaker lineup;
+  lineup.showsSubject = [](TWindow* w, LPARAM subject) {
+    auto* r = dynamic_cast<TLineupReportWindow*>(w);
+    return r && ToLParam(r->GetTeam()) == subject;
+  };
+  lineup.make = [](TDraftMainWindow& frame, LPARAM subject) -> std::unique_ptr<TWindow> {
+    auto* team = reinterpret_cast<TTeam*>(subject);
+    if (!team) return nullptr;
+    return std::make_unique<TLineupReportWindow>(&frame, team);
+  };
+  lineup.waitCursor = true;
+  TDraftMainWindow::RegisterWindowMaker(wm_TeamLineupReport, std::move(lineup));
 
   TDraftMainWindow::TWindowMaker player;
   player.showsSubject = [](TWindow* w, LPARAM subject) {

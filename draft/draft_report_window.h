@@ -51,6 +51,18 @@ class TTeamStatusReportWindow : public TDraftReportWindow {
   TTeam* team_;
 };
 
+class TLineupReportWindow : public TDraftReportWindow {
+ public:
+  TLineupReportWindow(TDraftMainWindow* frame, TTeam* team);
+  std::string GetClassName() const override { return "QJTeamLineupReport"; }
+  const TObject* GetSubject() override;
+  TTeam* GetTeam() override { return team_; }
+  void Rebuild();
+
+ private:
+  TTeam* team_;
+};
+
 class TPlayerReportWindow : public TDraftReportWindow {
  public:
   // REQUIRES: a player (Make answers nullptr without).

@@ -1,6 +1,7 @@
 #include "draft/lineup_edit_window.h"
 #include "draft/halvic_window.h"
 #include "draft/draft_report_window.h"
+#include "draft/lineup_report.h"
 
 #include <gtest/gtest.h>
 
@@ -273,6 +274,9 @@ TEST_F(LineupEditWindowTest, Picture) {
     test::ProcessEvents();
   }
   frame->FrameWidget()->grab().save(QString("%1/halvic.png").arg(out));
+  frame->SendMessage(wm_TeamLineupReport, 0, ToLParam(team));
+  test::ProcessEvents();
+  frame->FrameWidget()->grab().save(QString("%1/lineup_report.png").arg(out));
 }
 
 }  // namespace
@@ -374,6 +378,44 @@ TEST_F(LineupEditWindowTest, PlayerAndStatusReportWindows) {
   EXPECT_EQ(ChildCount<TTeamStatusReportWindow>(), 0);
   EXPECT_EQ(ChildCount<TPlayerReportWindow>(), 0);
   EXPECT_EQ(ChildCount<TLineupEdit>(), 0);
+}
+
+}  // namespace
+}  // namespace kt
+
+namespace kt {
+namespace {
+
+TEST_F(LineupEditWindowTest, TheLineupReportComparesTheTeamsLineups) {
+  EXPECT_EQ(TLineupReport(Disk(), team).Count(), 0);  // no lineups: an empty report
+  TLineupEdit* w = Open();
+  FillNine(w);
+  test::AnswerInput({"Regular"});
+  w->SendCommand(cm_SaveLineupAs);
+  test::ProcessEvents();
+
+  frame->SendMessage(wm_TeamLineupReport, 0, ToLParam(team));
+  test::ProcessEvents();
+  TLineupReportWindow* r = Child<TLineupReportWindow>();
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->GetCaption(), Disk()->DirName() + " - BOSTON SOX Lineup Report");
+  // One row of cards, the comparison, the batting and the pitching staff.
+  ASSERT_NE(r->Report(), nullptr);
+  EXPECT_EQ(r->Report()->Count(), 4);
+
+  // A second lineup rebuilds it: two cards still fit in one row.
+  test::AnswerInput({"Second"});
+  w->SendCommand(cm_SaveLineupAs);
+  test::ProcessEvents();
+  EXPECT_EQ(r->Report()->Count(), 4);
+  for (const char* name : {"Third", "Fourth"}) {
+    test::AnswerInput({name});
+    w->SendCommand(cm_SaveLineupAs);
+    test::ProcessEvents();
+  }
+  EXPECT_EQ(r->Report()->Count(), 5);  // two rows of cards
+  auto copy = r->Report()->Clone();
+  EXPECT_EQ(copy->Count(), 5);
 }
 
 }  // namespace
