@@ -358,3 +358,23 @@ TLineupItemText LineupItemText(const TLineup& lineup, const TGameLineup& game) {
 }
 
 }  // namespace kt
+
+#include "season/manager_file.h"
+
+namespace kt {
+
+std::string ManagerText(const TManagerFile& manager, std::size_t max) {
+  // Two names of up to 16 bytes each at the start of the descriptor.
+  auto name = [&](std::size_t at) {
+    std::string s;
+    for (std::size_t i = at; i < at + 16 && i < manager.Descriptor().size(); ++i) {
+      const auto c = static_cast<char>(manager.Descriptor()[i]);
+      if (c == '\0') break;
+      s += c;
+    }
+    return s;
+  };
+  return (name(0) + ", " + name(16) + " [" + manager.Id() + "]").substr(0, max);
+}
+
+}  // namespace kt

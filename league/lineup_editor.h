@@ -175,3 +175,9 @@ struct TLineupItemText {
 TLineupItemText LineupItemText(const TLineup& lineup, const TGameLineup& game);
 
 }  // namespace kt
+
+namespace kt {
+// A manager's entry in the manager lists: his two names joined by ", ",
+// then " [", his id and "]", cut to `max` characters.
+std::string ManagerText(const TManagerFile& manager, std::size_t max);
+}  // namespace kt
