@@ -4,17 +4,21 @@
 // saving lineups through the team's lineup file; the list entries' texts.
 
 #include <filesystem>
+
+#include <sys/stat.h>
 #include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "data/data_disk.h"
 #include "data/lineup.h"
 #include "data/lineup_list.h"
 #include "data/organization.h"
 #include "data/player.h"
 #include "data/team.h"
 #include "league/lineup_editor.h"
+#include "platform/files.h"
 #include "season/game_lineup.h"
 #include "season/game_player_status.h"
 #include "season/rules.h"
@@ -325,6 +329,33 @@ TEST_F(LineupEditorTest, ListEntryTexts) {
   EXPECT_EQ(PositionAbbrev(11), "");
   EXPECT_EQ(HandLetter(3), "");
   EXPECT_EQ(HandLetter(-1), "");
+}
+
+}  // namespace
+}  // namespace kt
+
+namespace kt {
+namespace {
+
+// A lineup saved from the dialog replaces the team's lineup file whole: a
+// new file (written, synced) is renamed over the old one, so a crash leaves
+// the old file or the new one, never one written halfway.
+TEST_F(LineupEditorTest, SavingReplacesTheLineupFileWhole) {
+  const std::string path = Team()->FileName("LU", true);
+  std::unique_ptr<TGameLineup> game = GameLineup(false);
+  TLineupEditor e(*game, ldEditLineups);
+  e.Load(*Installed(false));
+  std::string message;
+  ASSERT_TRUE(e.SaveAs("First", nullptr, message));
+  const std::string resolved = ResolvePathNoCase(path).string();
+  struct stat before {};
+  ASSERT_EQ(::stat(resolved.c_str(), &before), 0);
+  ASSERT_TRUE(e.SaveAs("Second", nullptr, message));
+  struct stat after {};
+  ASSERT_EQ(::stat(resolved.c_str(), &after), 0);
+  EXPECT_NE(before.st_ino, after.st_ino) << "a new file took the old one's place";
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(resolved).parent_path()))
+    EXPECT_NE(entry.path().extension(), ".tmp") << "a temporary file was left: " << entry.path();
 }
 
 }  // namespace
