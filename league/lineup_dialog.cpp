@@ -14,6 +14,7 @@
 #include "platform/qt/control.h"
 #include "platform/qt/help.h"
 #include "platform/qt/menu.h"
+#include "season/condition_summary.h"
 #include "season/game_player_status.h"
 #include "season/manager_file.h"
 
@@ -54,6 +55,35 @@ std::string RightAligned(int value, int width) {
 }  // namespace
 
 void SetLineupPopupTracking(bool track) { g_trackPopups = track; }
+
+int HeaderX(const TWindow& dialog, int headerId, const TWindow* list, bool rightEdge,
+            int fallback) {
+  const TWindow* header = dialog.GetDlgItem(headerId);
+  if (header == nullptr || list == nullptr || !header->IsCreated() || !list->IsCreated())
+    return fallback;
+  const TRect h = header->GetWindowRect();
+  const TRect l = list->GetWindowRect();
+  return (rightEdge ? h.right : h.left) - l.left;
+}
+
+const TManagerFile* ChosenManager(const TComboBox& combo, const TManagerList* managers) {
+  const int row = combo.GetSelIndex();
+  return row >= 0 && managers && row < managers->Count() ? managers->At(row) : nullptr;
+}
+
+void UpdateManagerRadios(const TManagerFile* chosen, TRadioButton& manual, TRadioButton& automatic) {
+  const std::uint8_t allowed = chosen ? chosen->AllowedUses() : 1;
+  const bool manualOk = (allowed & 1) != 0;
+  const bool autoOk = (allowed & 2) != 0;
+  manual.Show(manualOk ? SW_SHOW : SW_HIDE);
+  automatic.Show(autoOk ? SW_SHOW : SW_HIDE);
+  if (!manualOk) manual.Uncheck();
+  if (!autoOk) automatic.Uncheck();
+  if (manual.GetCheck() != BF_CHECKED && automatic.GetCheck() != BF_CHECKED) {
+    if (manualOk) manual.Check();
+    else if (autoOk) automatic.Check();
+  }
+}
 
 void SetLeagueLineupColors(TLineupDialogParams& params) {
   params.unplacedColor = RGB(0, 160, 160);
@@ -194,8 +224,7 @@ void TLineupDialog::TransferData(TTransferDirection direction) {
     params_->result.reset();
     return;
   }
-  const int row = manager_ ? manager_->GetSelIndex() : -1;
-  const TManagerFile* chosen = row >= 0 && managers_ && row < managers_->Count() ? managers_->At(row) : nullptr;
+  const TManagerFile* chosen = manager_ ? ChosenManager(*manager_, managers_.get()) : nullptr;
   editor_->SetManagerChoice(chosen, automatic_ && automatic_->GetCheck() == BF_CHECKED &&
                                         manual_->GetCheck() != BF_CHECKED);
   params_->result = editor_->TakeLineup();
@@ -339,19 +368,7 @@ void TLineupDialog::FillManagers() {
 
 void TLineupDialog::UpdateRadios() {
   if (manager_ == nullptr) return;
-  const int row = manager_->GetSelIndex();
-  const TManagerFile* chosen = row >= 0 && managers_ && row < managers_->Count() ? managers_->At(row) : nullptr;
-  const std::uint8_t allowed = chosen ? chosen->AllowedUses() : 1;
-  const bool manualOk = (allowed & 1) != 0;
-  const bool autoOk = (allowed & 2) != 0;
-  manual_->Show(manualOk ? SW_SHOW : SW_HIDE);
-  automatic_->Show(autoOk ? SW_SHOW : SW_HIDE);
-  if (!manualOk) manual_->Uncheck();
-  if (!autoOk) automatic_->Uncheck();
-  if (manual_->GetCheck() != BF_CHECKED && automatic_->GetCheck() != BF_CHECKED) {
-    if (manualOk) manual_->Check();
-    else if (autoOk) automatic_->Check();
-  }
+  UpdateManagerRadios(ChosenManager(*manager_, managers_.get()), *manual_, *automatic_);
 }
 
 void TLineupDialog::FillPlayers() {
@@ -486,33 +503,52 @@ void TLineupDialog::DrawItem(TMessage& msg) {
       if (slot < 1 || slot > kGameLineupSlots) return;
       const TColor own = colours(false);
       const TGameLineup::TBattingSlot& s = g.Slot(slot);
-      dc.TextOut(r.left + cw, y, slot == 10 ? "P." : std::to_string(slot) + ".");
+      auto at = [&](int id, bool right, int fallback) {
+        return r.left + HeaderX(*this, id, dis->control, right, fallback * cw);
+      };
+      auto rightAligned = [&](int rightX, const std::string& text) {
+        dc.TextOut(rightX - dc.GetTextExtent(text).cx, y, text);
+      };
+      rightAligned(at(100, true, 3) - 1, slot == 10 ? "P." : std::to_string(slot) + ".");
       const TPlayer* p = g.RosterPlayer(s.index);
+      const int nameX = at(101, false, 6);
+      const int posX = at(102, false, 46);
       if (p == nullptr) {
         dc.SetPen(own);
-        dc.MoveTo(r.left + 6 * cw, r.bottom - 2);
-        dc.LineTo(r.left + 26 * cw, r.bottom - 2);
-        return;
+        dc.MoveTo(nameX, r.bottom - 2);
+        dc.LineTo(posX - 2, r.bottom - 2);
+        break;
       }
       const TPlayerGameStatus* st = g.RosterStatus(s.index);
       const bool star = s.position == 0 || (st && (st->state == psEjected || st->state == psInjured || st->state == 7));
       if (star) {
         dc.SetTextColor(kYellow);
-        dc.TextOut(r.left + 4 * cw, y, "*");
+        dc.TextOut(at(105, false, 4), y, "*");
         dc.SetTextColor(own);
       }
-      dc.TextOut(r.left + 6 * cw, y, Name(*p));
+      dc.TextOut(nameX, y, Name(*p));
       std::string_view pos = PositionAbbrev(s.position);
       if (!pos.empty()) {
         const int primary = p->Record().position;
         const bool natural = s.position == 10 || s.position == primary || (primary == 7 && s.position >= 7 && s.position <= 9);
         dc.SetTextColor(natural ? own : p->FieldingRating(s.position) > 0 ? kYellow : kRed);
-        dc.TextOut(r.left + 46 * cw, y, star ? "(" + std::string(pos) + ")" : std::string(pos));
+        dc.TextOut(posX, y, star ? "(" + std::string(pos) + ")" : std::string(pos));
         dc.SetTextColor(own);
       }
-      dc.TextOut(r.left + 51 * cw, y, std::string(HandLetter(p->Record().bats)));
-      if (s.position >= 1 && s.position <= 9) dc.TextOut(r.left + 54 * cw, y, RightAligned(p->FieldingRating(s.position), 3));
-      if (s.position >= 1 && s.position <= 6) dc.TextOut(r.left + 58 * cw, y, RightAligned(p->FieldingRating(s.position), 3));
+      dc.TextOut(at(107, false, 51), y, std::string(HandLetter(p->Record().bats)));
+      if (s.position >= 1 && s.position <= 9)
+        rightAligned(at(104, true, 57), std::to_string(p->FieldingRating(s.position)));
+      if (s.position >= 1 && s.position <= 6)
+        rightAligned(at(103, true, 61), std::to_string(p->FieldingRating(s.position)));
+      if (params_->mode == ldSelectStarting && st && st->hasSummary) {
+        const TConditionSummary summary = TConditionSummary::Of(*st);
+        static const char* const kTired[] = {nullptr, nullptr, nullptr, "Tired", "Worn Out", "Itchy", nullptr, "Bushed"};
+        const int code = summary.fatigue;
+        if (code < 8 && kTired[code]) {
+          dc.SetTextColor(kWhite);
+          dc.TextOut(at(106, false, 64) + cw / 2, y, kTired[code]);
+        }
+      }
       break;
     }
     case kPlayersList:
@@ -523,27 +559,50 @@ void TLineupDialog::DrawItem(TMessage& msg) {
       if (p == nullptr) return;
       colours(st && st->battingSlot != 0 && st->state == psInLineup);
       dc.TextOut(r.left + 1, y, p->Record().lastName);
-      const int column = r.left + 16 * cw;
+      const bool fielders = dis->ctlId == kPlayersList;
+      auto at = [&](int id, bool right, int fallback) {
+        return r.left + HeaderX(*this, id, dis->control, right, fallback * cw);
+      };
+      auto rightAligned = [&](int rightX, const std::string& text) {
+        dc.TextOut(rightX - dc.GetTextExtent(text).cx, y, text);
+      };
+      const int stateX = std::max(HeaderX(*this, 301, players_, false, 16 * cw),
+                                  HeaderX(*this, 401, pitchers_, false, 16 * cw)) + r.left;
       const std::uint8_t state = st ? st->state : psAvailable;
-      if (state == psOutOfGame || state == 7) {
+      std::string stateText;
+      if (showFatigue_ && st && st->hasSummary) {
+        const TConditionSummary summary = TConditionSummary::Of(*st);
+        static const char* const kFatigue[] = {"Rested", "Ready", "Tired", "Worn Out", "Itchy", "Available", "Bushed"};
+        const int code = summary.fatigue;
+        stateText = code >= 1 && code <= 7 ? kFatigue[code - 1] : "(Unknown)";
+      } else if (state == psOutOfGame) {
+        stateText = "BENCHED";
+      } else if (state == 7) {
+        stateText = "DISABLED";
+      }
+      if (!stateText.empty()) {
         dc.SetTextColor(kDimmed);
-        dc.TextOut(column, y, state == psOutOfGame ? "BENCHED" : "DISABLED");
+        dc.TextOut(stateX, y, stateText);
         break;
       }
       const TPlayerRec& rec = p->Record();
-      if (dis->ctlId == kPlayersList) {
-        dc.TextOut(column, y, std::string(PositionAbbrev(rec.position == 7 ? 7 : rec.position)));
-        dc.TextOut(column + 5 * cw, y, RightAligned(p->FieldingRating(rec.position), 2));
-        dc.TextOut(column + 9 * cw, y, std::string(HandLetter(rec.bats)));
-        dc.TextOut(column + 12 * cw, y, RightAligned(rec.speed, 2));
+      if (fielders) {
+        bool other = false;
+        for (int q = 1; q <= 7; ++q)
+          if (q != rec.position && rec.fielding[static_cast<std::size_t>(q - 1)] > 0) other = true;
+        std::string pos = p->PositionCode() == 8 ? "P*" : rec.position == 7 ? "OF" : std::string(PositionAbbrev(rec.position));
+        dc.TextOut(at(301, false, 16), y, pos + (other ? "+" : ""));
+        rightAligned(at(302, true, 23), std::to_string(p->FieldingRating(rec.position)));
+        dc.TextOut(at(303, false, 25), y, std::string(HandLetter(rec.bats)));
+        rightAligned(at(304, true, 31), std::to_string(rec.speed));
       } else {
-        dc.TextOut(column, y, std::string(HandLetter(rec.throws)));
+        dc.TextOut(at(401, false, 16), y, std::string(HandLetter(rec.throws)));
         std::string grade;
         if (rec.startGrade > 0) grade = std::to_string(rec.startGrade);
         if (rec.reliefGrade > 0) grade += (grade.empty() ? "" : "/") + std::to_string(rec.reliefGrade);
-        dc.TextOut(column + 3 * cw, y, grade);
-        if (rec.reliefGrade > 0) dc.TextOut(column + 9 * cw, y, "*");
-        dc.TextOut(column + 11 * cw, y, p->MarkerText());
+        rightAligned(at(402, true, 23), grade);
+        if (rec.reliefGrade > 0) dc.TextOut(at(403, false, 24), y, "*");
+        dc.TextOut(at(404, false, 26), y, p->MarkerText());
       }
       break;
     }

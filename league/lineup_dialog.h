@@ -28,6 +28,7 @@ namespace kt {
 
 class TComboBox;
 class TListBox;
+class TManagerFile;
 class TManagerList;
 class TMenu;
 class TRadioButton;
@@ -124,6 +125,18 @@ class TLineupDialog : public THelpDialog, public TLineupWindow {
   bool showFatigue_ = false;
   std::uint16_t lastPopup_ = 0;
 };
+
+// The x of a header control's left (or right) edge relative to `list`, the
+// column the list draws under it; `fallback` before both are laid out.
+int HeaderX(const TWindow& dialog, int headerId, const TWindow* list, bool rightEdge,
+            int fallback);
+
+// The manager selected in a manager combo box filled from `managers`.
+const TManagerFile* ChosenManager(const TComboBox& combo, const TManagerList* managers);
+// Shows the radio buttons of the uses the chosen manager allows (only
+// manual without a manager), unchecks the others, and checks the first
+// allowed one when neither shown button is checked.
+void UpdateManagerRadios(const TManagerFile* chosen, TRadioButton& manual, TRadioButton& automatic);
 
 // Popups are shown only while tracking is on (tests turn it off).
 void SetLineupPopupTracking(bool track);

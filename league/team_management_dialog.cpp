@@ -121,8 +121,7 @@ void TTeamManagementDialog::TransferData(TTransferDirection direction) {
     UpdateRadios();
     return;
   }
-  const int row = manager_->GetSelIndex();
-  const TManagerFile* chosen = row >= 0 && managers_ && row < managers_->Count() ? managers_->At(row) : nullptr;
+  const TManagerFile* chosen = ChosenManager(*manager_, managers_.get());
   model_->SetManagerChoice(chosen, automatic_->GetCheck() == BF_CHECKED && manual_->GetCheck() != BF_CHECKED);
   params_->resultRotation = model_->Result(tlRotation);
   params_->resultVsRight = model_->Result(tlVsRight);
@@ -185,18 +184,7 @@ void TTeamManagementDialog::Edit() {
 }
 
 void TTeamManagementDialog::UpdateRadios() {
-  const int row = manager_->GetSelIndex();
-  const TManagerFile* chosen = row >= 0 && managers_ && row < managers_->Count() ? managers_->At(row) : nullptr;
-  const std::uint8_t allowed = chosen ? chosen->AllowedUses() : 1;
-  const bool manualOk = (allowed & 1) != 0, autoOk = (allowed & 2) != 0;
-  manual_->Show(manualOk ? SW_SHOW : SW_HIDE);
-  automatic_->Show(autoOk ? SW_SHOW : SW_HIDE);
-  if (!manualOk) manual_->Uncheck();
-  if (!autoOk) automatic_->Uncheck();
-  if (manual_->GetCheck() != BF_CHECKED && automatic_->GetCheck() != BF_CHECKED) {
-    if (manualOk) manual_->Check();
-    else if (autoOk) automatic_->Check();
-  }
+  UpdateManagerRadios(ChosenManager(*manager_, managers_.get()), *manual_, *automatic_);
 }
 
 void TTeamManagementDialog::DrawItem(TMessage& msg) {

@@ -64,10 +64,13 @@ class LineupDialogsTest : public test::SampleLeagueTest {
     game_.reset();
     SampleLeagueTest::TearDown();
   }
-  void SelectLineup(TLineupDialog& d, std::string_view name) {
-    auto* list = d.Item<TListBox>(210);
-    for (int r = 0; r < list->GetCount(); ++r)
-      if (reinterpret_cast<const TLineup*>(list->GetItemData(r))->Name() == name) list->SetSelIndex(r);
+  // Selects the entry of a list of lineups that has that name.
+  static void SelectLineup(TListBox& list, std::string_view name) {
+    for (int r = 0; r < list.GetCount(); ++r)
+      if (reinterpret_cast<const TLineup*>(list.GetItemData(r))->Name() == name) list.SetSelIndex(r);
+  }
+  static void SelectLineup(TLineupDialog& d, std::string_view name) {
+    SelectLineup(*d.Item<TListBox>(210), name);
   }
 
   TTeam* team_ = nullptr;
@@ -176,11 +179,7 @@ TEST_F(LineupDialogsTest, TeamManagementStoresTheChosenListsInTheSchedule) {
     dialog->List(301)->SetSelIndex(0);
     dialog->Item<TButton>(202)->Click();
     EXPECT_EQ(dialog->List(201)->GetCount(), 1);
-    TListBox* available = dialog->List(401);
-    for (int r = 0; r < available->GetCount(); ++r)
-      if (reinterpret_cast<const TLineup*>(available->GetItemData(r))->Name() ==
-          (dh_ ? kLineupVsLeftDh : kLineupVsLeft))
-        available->SetSelIndex(r);
+    SelectLineup(*dialog->List(401), dh_ ? kLineupVsLeftDh : kLineupVsLeft);
     dialog->Item<TButton>(222)->Click();
     EXPECT_EQ(dialog->List(221)->GetCount(), 1);
     if (const char* shots = std::getenv("KT_REPORT_SHOTS")) {
