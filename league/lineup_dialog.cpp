@@ -1,6 +1,7 @@
 #include "league/lineup_dialog.h"
 
 #include <QBoxLayout>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QWidget>
 
@@ -44,6 +45,16 @@ const char* const kPositionItems[] = {"&1 Pitcher",    "&2 Catcher",     "&3 Fir
 
 bool g_trackPopups = true;
 
+// Static 105: a small box, red while the shown lineup has unsaved changes.
+class TChangedMarker : public TControl {
+ public:
+  TChangedMarker(TWindow* parent, int id) : TControl(parent, id) {}
+  void Paint(TDC& dc, bool, const TRect&) override {
+    dc.FillRect(GetClientRect(), changed ? kRed : kGreen);
+  }
+  bool changed = false;
+};
+
 std::string Name(const TPlayer& p) { return p.Record().lastName + ", " + p.Record().firstName; }
 
 std::string RightAligned(int value, int width) {
@@ -55,6 +66,12 @@ std::string RightAligned(int value, int width) {
 }  // namespace
 
 void SetLineupPopupTracking(bool track) { g_trackPopups = track; }
+
+void PaintListsBlack(std::initializer_list<TListBox*> lists) {
+  for (TListBox* list : lists)
+    if (list && list->listWidget())
+      list->listWidget()->setStyleSheet(QStringLiteral("QListWidget { background: black; }"));
+}
 
 int HeaderX(const TWindow& dialog, int headerId, const TWindow* list, bool rightEdge,
             int fallback) {
@@ -128,7 +145,7 @@ TLineupDialog::TLineupDialog(TWindow* parent, std::string_view resource, std::ui
   order_ = Bind<TListBox>(kOrderList);
   players_ = Bind<TListBox>(kPlayersList);
   pitchers_ = Bind<TListBox>(kPitchersList);
-  marker_ = Bind<TStatic>(105);
+  marker_ = Bind<TChangedMarker>(105);
   name_ = Bind<TStatic>(108);
   accelerators_ = TAccelTable::Load("ACLINEUPEDIT");
 
@@ -202,6 +219,8 @@ void TLineupDialog::SetupWindow() {
     bar->addActions(menu_->BarActions());
     Widget()->layout()->setMenuBar(bar);
   }
+  if (marker_->Widget()) marker_->Widget()->setMinimumSize(12, 12);
+  PaintListsBlack({lineups_, order_, players_, pitchers_});
   std::string team;
   if (TTeam* t = params_->gameLineup->Team()) t->NameText(team, 30, TTeam::tnCityAndNickname4);
   SetCaption((std::string(kModes[params_->mode].caption) + " for " + team).substr(0, 127));
@@ -469,7 +488,11 @@ void TLineupDialog::ShowPlayerDetail(const TPlayer* player) {
 }
 
 // The marker shows a star while the shown lineup has unsaved changes.
-void TLineupDialog::RefreshChangedMarker() { marker_->SetText(editor_->Changed() ? "*" : " "); }
+void TLineupDialog::RefreshChangedMarker() {
+  auto* marker = static_cast<TChangedMarker*>(marker_);
+  marker->changed = editor_->Changed();
+  marker->Invalidate();
+}
 
 void TLineupDialog::MeasureItem(TMessage& msg) {
   auto* mis = msg.LParamAs<TMeasureItemStruct>();

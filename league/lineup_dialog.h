@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,6 +28,7 @@
 namespace kt {
 
 class TComboBox;
+class TControl;
 class TListBox;
 class TManagerFile;
 class TManagerList;
@@ -118,13 +120,16 @@ class TLineupDialog : public THelpDialog, public TLineupWindow {
   TListBox* order_ = nullptr;
   TListBox* players_ = nullptr;
   TListBox* pitchers_ = nullptr;
-  TStatic* marker_ = nullptr;
+  TControl* marker_ = nullptr;
   TStatic* name_ = nullptr;
   int selectedPlayer_ = -1;
   int swapSource_ = 0;
   bool showFatigue_ = false;
   std::uint16_t lastPopup_ = 0;
 };
+
+// Lists of the lineup dialogs are black where they have no rows.
+void PaintListsBlack(std::initializer_list<TListBox*> lists);
 
 // The x of a header control's left (or right) edge relative to `list`, the
 // column the list draws under it; `fallback` before both are laid out.

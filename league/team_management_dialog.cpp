@@ -90,6 +90,7 @@ void TTeamManagementDialog::SetupWindow() {
   std::string team;
   if (TTeam* t = params_->gameLineup->Team()) t->NameText(team, 30, TTeam::tnCityAndNickname4);
   SetCaption("Select Starting Manager, Rotation and Lineups for " + team);
+  PaintListsBlack({lists_[0], lists_[1], lists_[2], pitchers_, available_});
   TransferData(TTransferDirection::setData);
 }
 

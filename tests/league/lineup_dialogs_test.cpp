@@ -201,5 +201,47 @@ TEST_F(LineupDialogsTest, TeamManagementStoresTheChosenListsInTheSchedule) {
   EXPECT_EQ(TTeamManagementDialog::Init(nullptr, 2, 0, 2, 0, nullptr, "CORVA", 0, 0), nullptr);
 }
 
+// Edit, then delete a lineup that is used against left-handers: when the
+// lineup dialog closes the entry is gone from that list, with one message.
+TEST_F(LineupDialogsTest, EditDeletingAListedLineupDropsItsEntry) {
+  const TLineup* installed = team_->Lineups()->LineupOf(dh_ ? kLineupVsLeftDh : kLineupVsLeft);
+  ASSERT_NE(installed, nullptr);
+  std::unique_ptr<TLineupList> lineups = team_->Lineups()->Clone();
+  std::unique_ptr<TLineup> custom = installed->Clone();
+  std::int16_t error = 0, info = 0;
+  custom->SetName("Custom Left", error, info);
+  custom->SetInstalled(false);
+  lineups->Add(std::unique_ptr<TNamedObject>(custom.release()));
+  team_->SetLineups(lineups.get(), true);
+
+  TTeamManagementParams params;
+  params.gameLineup = game_.get();
+  WhenModalOpens([&](QDialog* d) {
+    auto* dialog = DialogOf<TTeamManagementDialog>(d);
+    ASSERT_NE(dialog, nullptr);
+    SelectLineup(*dialog->List(401), "Custom Left");
+    dialog->Item<TButton>(222)->Click();
+    ASSERT_EQ(dialog->List(221)->GetCount(), 1);
+    ClearMessageBoxes();
+    WhenModalOpens([this](QDialog* e) {
+      auto* lineup = DialogOf<TLineupDialog>(e);
+      ASSERT_NE(lineup, nullptr);
+      EXPECT_EQ(e->windowTitle().toStdString().rfind("Edit Lineups for ", 0), 0u);
+      SelectLineup(*lineup, "Custom Left");
+      lineup->SendCommand(cm_LUDeleteLineup);  // the confirmation answers Yes
+      EXPECT_EQ(team_->Lineups()->LineupOf("Custom Left"), nullptr) << "written at once";
+      lineup->SendCommand(IDOK);
+    });
+    dialog->Item<TButton>(501)->Click();
+    EXPECT_EQ(dialog->List(221)->GetCount(), 0);
+    int informed = 0;
+    for (const ShownMessage& m : ShownMessages()) informed += m.caption == "Information";
+    EXPECT_EQ(informed, 1);
+    dialog->SendCommand(IDCANCEL);
+  });
+  EXPECT_EQ(RunTeamManagement(nullptr, params, *Org()->Schedule(), "CORVA", 49213, 49128), IDCANCEL);
+  EXPECT_EQ(params.resultRotation, nullptr);
+}
+
 }  // namespace
 }  // namespace kt
