@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -289,6 +290,8 @@ struct LineScoreCase {
   const char* visitorLast;     // the visitor's cell of the last inning played
   const char* homeLast;
 };
+
+void PrintTo(const LineScoreCase& c, std::ostream* os) { *os << c.name; }
 
 class LineScoreCases : public ::testing::TestWithParam<LineScoreCase> {};
 
