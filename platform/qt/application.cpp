@@ -5,6 +5,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include "platform/exit_steps.h"
 #include "platform/fatal.h"
 #include "platform/message_box.h"
 #include "platform/qt/dialog.h"
@@ -90,6 +91,8 @@ TApplication::~TApplication() {
     QCoreApplication::instance()->removeEventFilter(keyFilter_.get());
   keyFilter_.reset();
   if (g_current == this) g_current = nullptr;
+  // The program's exit steps, while its boxes can still be shown.
+  if (ownApp_) RunExitSteps();
   ownApp_.reset();
 }
 
