@@ -9,6 +9,7 @@
 #include "platform/fatal.h"
 #include "platform/message_box.h"
 #include "platform/qt/dialog.h"
+#include "platform/qt/icon_resource.h"
 #include "platform/qt/mdi_client.h"
 #include "platform/qt/mdi_frame.h"
 #include "platform/qt/menu.h"
@@ -70,6 +71,7 @@ class TKeyFilter : public QObject {
 TApplication::TApplication(std::string_view name, int& argc, char** argv) : name_(name) {
   if (!QApplication::instance()) ownApp_ = std::make_unique<QApplication>(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
+  QApplication::setWindowIcon(IconResource(kProgramIcon));
   InstallQtHandlers();
   InstallKeyFilter();
   g_current = this;
