@@ -4,9 +4,13 @@
 #include <QLocalSocket>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,22 +75,32 @@ TEST_F(DdeHostileTest, ConnectionsBeyondTheLimitAreRefusedAtOnce) {
 TEST_F(DdeHostileTest, ServiceKeepsListeningWhenOutOfFileDescriptors) {
   rlimit saved{};
   ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
-  // Every descriptor but one is taken; the one left goes to the client.
   rlimit low = saved;
   low.rlim_cur = std::min<rlim_t>(saved.rlim_cur, 512);
   ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+  // A client socket made first; then every descriptor is taken, so the
+  // server has none for the connection.
+  const int client = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(client, 0);
   std::vector<int> filler;
   for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) filler.push_back(fd);
-  ASSERT_FALSE(filler.empty());
-  ::close(filler.back());
-  filler.pop_back();
-  {
-    RawPeer starved(Socket());
-    WaitFor([&] { return !starved.Connected(); }, 1000);
-    EXPECT_FALSE(starved.Connected()) << "the server had no descriptor for it";
-  }
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::strncpy(addr.sun_path, Socket().c_str(), sizeof addr.sun_path - 1);
+  const bool connected = ::connect(client, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0;
+  // The server refuses it at once: the client reads the end of the stream.
+  bool refused = false;
+  WaitFor([&] {
+    pollfd p{client, POLLIN, 0};
+    char byte;
+    refused = ::poll(&p, 1, 0) == 1 && ::recv(client, &byte, 1, MSG_DONTWAIT) == 0;
+    return refused;
+  }, 1000);
   for (int fd : filler) ::close(fd);
+  ::close(client);
   ::setrlimit(RLIMIT_NOFILE, &saved);
+  EXPECT_TRUE(connected);
+  EXPECT_TRUE(refused);
 
   EXPECT_TRUE(std::filesystem::exists(Socket()));
   auto peer = Converse();
