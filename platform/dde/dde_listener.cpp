@@ -109,12 +109,15 @@ void Listener::OnReadable() {
       case ENFILE:
       case ENOBUFS:
       case ENOMEM:
+        // (Linux answers EMFILE before it looks for a waiting connection.)
         if (reserve_ >= 0) {
           ::close(reserve_);
           const int refused = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+          const int error = errno;
           if (refused >= 0) ::close(refused);
           reserve_ = OpenReserve();
-          if (refused >= 0 && reserve_ >= 0) continue;
+          if (reserve_ >= 0 && refused >= 0) continue;
+          if (reserve_ >= 0 && (error == EAGAIN || error == EWOULDBLOCK)) return;  // none waiting
         } else {
           reserve_ = OpenReserve();
         }

@@ -1,6 +1,8 @@
 // Clients of the same user that try to take a service down: too many
 // connections, a program out of file descriptors, frames begun and never sent.
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QLocalSocket>
 
 #include <fcntl.h>
@@ -89,13 +91,14 @@ TEST_F(DdeHostileTest, ServiceKeepsListeningWhenOutOfFileDescriptors) {
   std::strncpy(addr.sun_path, Socket().c_str(), sizeof addr.sun_path - 1);
   const bool connected = ::connect(client, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0;
   // The server refuses it at once: the client reads the end of the stream.
+  // (No objects are made meanwhile: the sanitizers' checks need descriptors.)
   bool refused = false;
-  WaitFor([&] {
+  for (int i = 0; i < 100 && !refused; ++i) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     pollfd p{client, POLLIN, 0};
     char byte;
-    refused = ::poll(&p, 1, 0) == 1 && ::recv(client, &byte, 1, MSG_DONTWAIT) == 0;
-    return refused;
-  }, 1000);
+    refused = ::poll(&p, 1, 10) == 1 && ::recv(client, &byte, 1, MSG_DONTWAIT) == 0;
+  }
   for (int fd : filler) ::close(fd);
   ::close(client);
   ::setrlimit(RLIMIT_NOFILE, &saved);
