@@ -47,5 +47,22 @@ TEST_F(DataDiskInstallerTest, AFailedInstallationIsShownAndChangesNothing) {
   EXPECT_TRUE(std::filesystem::is_empty(dir() / "install"));
 }
 
+TEST_F(DataDiskInstallerTest, APlayersOnlyDiskIsInstalledAndTheUserIsToldItHasNoOrganization) {
+  std::filesystem::path src = dir() / "players";
+  std::filesystem::create_directories(src);
+  std::ofstream(src / "YEAR.DAT") << "1994\n";
+  std::ofstream(src / "PLAYERS.S94") << std::string(146, '\0');
+  std::ofstream(src / "NSTAT.S94") << std::string(32, '\0');
+  std::ofstream(src / "PSTAT.S94");
+  ASSERT_TRUE(DataDiskInstaller()->Examine(src.string() + "/").isDataDisk);
+  ClearMessageBoxes();
+  DataDiskInstaller()->Install(src.string() + "/", "U-PLAY", "Players");
+  ASSERT_EQ(ShownMessages().size(), 1u);
+  EXPECT_EQ(ShownMessages()[0].caption, "Install Data Disk");
+  EXPECT_EQ(ShownMessages()[0].text.rfind("No organization was built", 0), 0u)
+      << ShownMessages()[0].text;
+  EXPECT_TRUE(std::filesystem::exists(dir() / "install" / "U-PLAY.WDD" / "PLAYERS.DAT"));
+}
+
 }  // namespace
 }  // namespace kt
