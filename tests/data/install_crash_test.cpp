@@ -55,11 +55,7 @@ class InstallCrashTest : public InstallTest {
     FreeInstalledDisks();
   }
 
-  static bool InstallOnce(const fs::path& source, const DiskCase& disk) {
-    TDiskInstaller installer(kIniFileName);
-    installer.Examine(source);
-    return installer.Install(disk.diskName, "Mine").ok;
-  }
+  bool InstallOnce(const DiskCase& disk) const { return InstallSource(disk.diskName, "Mine").ok; }
 
   fs::path DiskDir(const DiskCase& disk) const {
     return installDir() / (std::string(disk.diskName) + ".WDD");
@@ -113,7 +109,7 @@ TEST_F(InstallCrashTest, StoppedAfterEachStep) {
         SetInstallStepHook([step](std::string_view done) {
           if (done == step) _exit(kStopped);
         });
-        InstallOnce(sourceDir(), disk);
+        InstallOnce(disk);
         _exit(0);
       }
       int status = 0;
@@ -131,15 +127,14 @@ TEST_F(InstallCrashTest, StoppedAtEachWritePoint) {
   for (const DiskCase& disk : {kDisks[1]}) {
     Prepare(disk);
     SetFaultPlan(TFaultPlan{});
-    ASSERT_TRUE(InstallOnce(sourceDir(), disk));
+    ASSERT_TRUE(InstallOnce(disk));
     const std::int64_t points = WritePointCount();
     ClearFaultPlan();
     ASSERT_GT(points, 10);
     for (std::int64_t at = 1; at <= points; ++at) {
       SCOPED_TRACE(std::string(disk.name) + ", stopped at write point " + std::to_string(at));
       Prepare(disk);
-      const fs::path source = sourceDir();
-      const int code = test::RunStoppedChild(at, [&] { return InstallOnce(source, disk); });
+      const int code = test::RunStoppedChild(at, [&] { return InstallOnce(disk); });
       ASSERT_EQ(code, TFaultPlan::kStopExitCode);
       CheckAndRetry(disk);
     }
@@ -158,7 +153,7 @@ TEST_F(InstallCrashTest, NewDiskStoppedAfterRegisteringKeepsItsNumber) {
     SetInstallStepHook([](std::string_view done) {
       if (done == "registered") _exit(kStopped);
     });
-    InstallOnce(sourceDir(), disk);
+    InstallOnce(disk);
     _exit(0);
   }
   int status = 0;
@@ -166,17 +161,13 @@ TEST_F(InstallCrashTest, NewDiskStoppedAfterRegisteringKeepsItsNumber) {
   ASSERT_EQ(WEXITSTATUS(status), kStopped);
   EXPECT_FALSE(fs::exists(DiskDir(disk)));
 
-  TDiskInstaller again(kIniFileName);
-  again.Examine(sourceDir());
-  const TInstallResult result = again.Install("u-mine", "Mine");
+  const TInstallResult result = InstallSource("u-mine", "Mine");
   ASSERT_TRUE(result.ok) << result.error;
   EXPECT_EQ(result.number, 32769);
   TDiskRegistry registry(kIniFileName, false);
   EXPECT_EQ(registry.Count(), 2);
 
-  TDiskInstaller third(kIniFileName);
-  third.Examine(sourceDir());
-  const TInstallResult other = third.Install("U-THIRD", "Third");
+  const TInstallResult other = InstallSource("U-THIRD", "Third");
   ASSERT_TRUE(other.ok) << other.error;
   EXPECT_EQ(other.number, 32770);
 }
@@ -192,9 +183,7 @@ TEST_F(InstallCrashTest, FailedRenamePutsTheOldEntryBack) {
     // Something takes the disk's place between the entry and the rename.
     if (done == "registered") fs::create_directories(DiskDir(disk));
   });
-  TDiskInstaller installer(kIniFileName);
-  installer.Examine(sourceDir());
-  const TInstallResult result = installer.Install("", "");
+  const TInstallResult result = InstallSource("", "");
   SetInstallStepHook(nullptr);
   EXPECT_FALSE(result.ok);
   EXPECT_NE(result.error.find("could not be put in place"), std::string::npos) << result.error;

@@ -13,6 +13,7 @@
 #include "data/data_disk.h"
 #include "data/disk_registry.h"
 #include "data/ini_settings.h"
+#include "data/install_data_disk.h"
 #include "data/install_records.h"
 #include "data/organization.h"
 #include "data/player_rec.h"
@@ -198,6 +199,13 @@ class InstallTest : public test::TempDirTest {
     for (const auto& [name, bytes] : files) WriteAll(sourceDir() / name, bytes);
   }
   void WriteSource(const SourceSpec& spec = {}) { WriteSource(spec.ToFiles()); }
+
+  // Examines the source directory and installs it under `name` and `title`.
+  TInstallResult InstallSource(std::string_view name, std::string_view title) const {
+    TDiskInstaller installer(kIniFileName);
+    installer.Examine(sourceDir());
+    return installer.Install(name, title);
+  }
 
   // An entry of the season's year naming PLAYERS.S93 with its checksum.
   TDiskEntry RegisteredEntry(std::uint16_t number, const std::string& dirName) const {

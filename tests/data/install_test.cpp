@@ -320,9 +320,7 @@ TEST_F(InstallTest, NewDiskNumbersSkipEveryKeyInUse) {
   WritePrivateProfileString(ini::kDataDisks, "32768", "0,,A,U-A,0", kIniFileName);
   // A key whose value the registry cannot use still holds its number.
   WritePrivateProfileString(ini::kDataDisks, "32769", "0,,B,../B,0", kIniFileName);
-  TDiskInstaller installer(kIniFileName);
-  installer.Examine(sourceDir());
-  const TInstallResult result = installer.Install("U-NEW", "New");
+  const TInstallResult result = InstallSource("U-NEW", "New");
   ASSERT_TRUE(result.ok) << result.error;
   EXPECT_EQ(result.number, 32770);
 }
@@ -344,9 +342,7 @@ TEST_F(InstallTest, InstallRefusals) {
   const std::string iniBefore = IniText();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TDiskInstaller installer(kIniFileName);
-    installer.Examine(sourceDir());
-    const TInstallResult result = installer.Install(c.diskName, c.title);
+    const TInstallResult result = InstallSource(c.diskName, c.title);
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.error.substr(0, c.error.size()), c.error);
   }
@@ -521,9 +517,7 @@ TEST_F(InstallTest, LeagueRecordsWithoutOrganizationsAreNoted) {
   SourceSpec spec;
   for (TLrecsRecord& rec : spec.leagues) rec.flags = 0;
   WriteSource(spec);
-  TDiskInstaller installer(kIniFileName);
-  installer.Examine(sourceDir());
-  const TInstallResult result = installer.Install("U-NONE", "None");
+  const TInstallResult result = InstallSource("U-NONE", "None");
   ASSERT_TRUE(result.ok) << result.error;
   EXPECT_EQ(result.organizations, 0);
   EXPECT_EQ(result.note,

@@ -6,6 +6,7 @@
 
 #include "data/ini_settings.h"
 #include "data/install_data_disk.h"
+#include "platform/message_box.h"
 
 namespace kt {
 namespace {
@@ -13,20 +14,8 @@ namespace {
 constexpr char kUsage[] =
     "usage: ktinstall --source DIR [--name NAME] [--title TITLE] [--install-path DIR]\n";
 
-// A message of the suite's own, whose line breaks may be bare carriage
-// returns (as message boxes take them), as a line of text.
-std::string AsLines(std::string_view text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r') {
-      out += '\n';
-      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else {
-      out += text[i];
-    }
-  }
-  return out + "\n";
-}
+// A message of the suite's own as a line of text.
+std::string AsLines(std::string_view text) { return TextWithLineFeeds(text) + "\n"; }
 
 }  // namespace
 
