@@ -126,9 +126,10 @@ class TDiskInstaller {
   // The INI registry by number with the source's entries merged in.
   std::vector<TDiskEntry> MergedEntries(const std::string& sourceDir, const std::string& code,
                                         std::vector<std::uint16_t>& fromSource) const;
-  // The number of an entry named `dirName` (left by an installation that
-  // stopped), else one from 32768 up that no key of the section uses; 0
-  // when none.
+  // The number of an entry named `dirName` (its disk is not there: left by
+  // an installation that stopped, or a disk removed by hand), so that the
+  // name keeps one entry; else one from 32768 up that no key of the section
+  // uses; 0 when none.
   std::uint16_t NewDiskNumber(const std::string& dirName) const;
 
   std::string iniFileName_;
