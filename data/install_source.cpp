@@ -4,14 +4,13 @@
 
 #include "data/install_source.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <set>
 
 #include "data/player_rec.h"
 #include "platform/files.h"
 #include "season/schedule.h"
-#include "season/schedule_owner.h"
+#include "season/team_set_owner.h"
 
 namespace kt {
 
@@ -165,44 +164,14 @@ bool CheckLeagueRecord(TSourceReader& reader, const TInstallSource& src,
   return true;
 }
 
-// The teams of one league record, as a schedule asks for them while it is
-// read; nothing else is there.
-class TSourceScheduleOwner : public TScheduleOwner {
- public:
-  explicit TSourceScheduleOwner(const TLrecsRecord& rec) {
-    for (int t = 0; t < rec.teamCount; ++t)
-      teams_.push_back(static_cast<std::int16_t>(rec.teams[t].recordNumber));
-  }
-
-  std::string DirPath() const override { return {}; }
-  std::uint16_t Number() const override { return 0; }
-  TDataDisk* DataDisk() const override { return nullptr; }
-  std::vector<std::int16_t> TeamIds() const override { return teams_; }
-  bool HasTeam(std::int16_t teamId) const override {
-    return std::find(teams_.begin(), teams_.end(), teamId) != teams_.end();
-  }
-  bool TeamWithin(std::int16_t, std::int16_t) const override { return false; }
-  std::string OrganizationName() const override { return {}; }
-  std::string TeamCityAndNickname(std::int16_t) const override { return {}; }
-  bool HasLineups(std::int16_t) const override { return false; }
-  std::unique_ptr<TObject> CloneLineup(std::int16_t, std::string_view) const override {
-    return nullptr;
-  }
-  void MarkModified() override {}
-  void SetFlags(std::uint16_t) override {}
-  void ClearFlags(std::uint16_t) override {}
-  void AddTempFile(std::uint8_t, std::string) override {}
-  void SaveDataDisk() override {}
-
- private:
-  std::vector<std::int16_t> teams_;
-};
-
 bool CheckSchedule(TSourceReader& reader, const TLrecsRecord& rec,
                    const std::filesystem::path& path) {
   std::vector<std::uint8_t> bytes;
   if (!reader.Read(path, 1, bytes)) return false;
-  TSourceScheduleOwner owner(rec);
+  std::vector<std::int16_t> teams;
+  for (int t = 0; t < rec.teamCount; ++t)
+    teams.push_back(static_cast<std::int16_t>(rec.teams[t].recordNumber));
+  TTeamSetOwner owner(std::move(teams));
   const std::string_view data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   if (!TSchedule::IsStoredForm(data, owner))
     return reader.Fail("The schedule file " + Quoted(path) + " is damaged: its " +
