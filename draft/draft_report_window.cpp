@@ -8,6 +8,7 @@
 #include "draft/draft_main_window.h"
 #include "draft/draft_messages.h"
 #include "draft/lineup_report.h"
+#include "draft/lineup_window_support.h"
 #include "framework/report/player_report.h"
 #include "framework/report/team_status_report.h"
 #include "platform/qt/menu.h"
@@ -59,6 +60,14 @@ bool TDraftReportWindow::UpdateMenuState(int command, std::string& text, int max
   }
 }
 
+void TDraftReportWindow::Rebuild() {
+  if (TReport* r = Report()) r->Rebuild();
+  ApplyFont();
+  LayoutReport();
+  SetScrollRanges();
+  Invalidate();
+}
+
 void TDraftReportWindow::WMDataChanged(TMessage& msg) {
   auto* node = msg.LParamAs<TOrgNode>();
   auto* subject = dynamic_cast<const TOrgNode*>(ClosingNode());
@@ -92,13 +101,6 @@ bool TTeamStatusReportWindow::UpdateMenuState(int command, std::string& text, in
   return TDraftReportWindow::UpdateMenuState(command, text, maxLength, checkState, checkWanted);
 }
 
-void TTeamStatusReportWindow::Rebuild() {
-  if (TReport* r = Report()) r->Rebuild();
-  ApplyFont();
-  LayoutReport();
-  SetScrollRanges();
-  Invalidate();
-}
 
 TLineupReportWindow::TLineupReportWindow(TDraftMainWindow* frame, TTeam* team)
     : TDraftReportWindow(frame, "MENUREPORT", 4, std::make_unique<TLineupReport>(team->DataDisk(), team),
@@ -118,13 +120,6 @@ TLineupReportWindow::TLineupReportWindow(TDraftMainWindow* frame, TTeam* team)
 
 const TObject* TLineupReportWindow::GetSubject() { return team_; }
 
-void TLineupReportWindow::Rebuild() {
-  if (TReport* r = Report()) r->Rebuild();
-  ApplyFont();
-  LayoutReport();
-  SetScrollRanges();
-  Invalidate();
-}
 
 TPlayerReportWindow::TPlayerReportWindow(TDraftMainWindow* frame, TPlayer* player, TOrganization* org,
                                          TTeam* team, std::unique_ptr<TReport> report)
@@ -137,32 +132,30 @@ const TObject* TPlayerReportWindow::GetSubject() {
   return team_ ? static_cast<const TObject*>(team_) : org_;
 }
 
-void RegisterDraftReportWindows() {
-  TDraftMainWindow::TWindowMaker status;
-  status.showsSubject = [](TWindow* w, LPARAM subject) {
-    auto* r = dynamic_cast<TTeamStatusReportWindow*>(w);
-    return r && ToLParam(r->GetTeam()) == subject;
-  };
-  status.make = [](TDraftMainWindow& frame, LPARAM subject) -> std::unique_ptr<TWindow> {
-    auto* team = reinterpret_cast<TTeam*>(subject);
-    if (!team) return nullptr;
-    return std::make_unique<TTeamStatusReportWindow>(&frame, team);
-  };
-  status.waitCursor = true;
-  TDraftMainWindow::RegisterWindowMaker(wm_TeamStatusReport, std::move(status));
+namespace {
 
-  TDraftMainWindow::TWindowMaker lineup;
-  lineup.showsSubject = [](TWindow* w, LPARAM subject) {
-    auto* r = dynamic_cast<TLineupReportWindow*>(w);
+// One window per team of type W.
+template <class W>
+void RegisterTeamReport(UINT message) {
+  TDraftMainWindow::TWindowMaker maker;
+  maker.showsSubject = [](TWindow* w, LPARAM subject) {
+    auto* r = dynamic_cast<W*>(w);
     return r && ToLParam(r->GetTeam()) == subject;
   };
-  lineup.make = [](TDraftMainWindow& frame, LPARAM subject) -> std::unique_ptr<TWindow> {
+  maker.make = [](TDraftMainWindow& frame, LPARAM subject) -> std::unique_ptr<TWindow> {
     auto* team = reinterpret_cast<TTeam*>(subject);
     if (!team) return nullptr;
-    return std::make_unique<TLineupReportWindow>(&frame, team);
+    return std::make_unique<W>(&frame, team);
   };
-  lineup.waitCursor = true;
-  TDraftMainWindow::RegisterWindowMaker(wm_TeamLineupReport, std::move(lineup));
+  maker.waitCursor = true;
+  TDraftMainWindow::RegisterWindowMaker(message, std::move(maker));
+}
+
+}  // namespace
+
+void RegisterDraftReportWindows() {
+  RegisterTeamReport<TTeamStatusReportWindow>(wm_TeamStatusReport);
+  RegisterTeamReport<TLineupReportWindow>(wm_TeamLineupReport);
 
   TDraftMainWindow::TWindowMaker player;
   player.showsSubject = [](TWindow* w, LPARAM subject) {

@@ -28,6 +28,8 @@ class TDraftReportWindow : public TReportWindow {
 
   bool UpdateMenuState(int command, std::string& text, int maxLength, int& checkState,
                        bool& checkWanted) override;
+  // The document built again, laid out and shown.
+  void Rebuild();
 
  protected:
   // The node whose deletion closes the window.
@@ -45,7 +47,6 @@ class TTeamStatusReportWindow : public TDraftReportWindow {
   TTeam* GetTeam() override { return team_; }
   bool UpdateMenuState(int command, std::string& text, int maxLength, int& checkState,
                        bool& checkWanted) override;
-  void Rebuild();
 
  private:
   TTeam* team_;
@@ -57,7 +58,6 @@ class TLineupReportWindow : public TDraftReportWindow {
   std::string GetClassName() const override { return "QJTeamLineupReport"; }
   const TObject* GetSubject() override;
   TTeam* GetTeam() override { return team_; }
-  void Rebuild();
 
  private:
   TTeam* team_;

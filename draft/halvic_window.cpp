@@ -11,6 +11,7 @@
 #include "draft/draft_main_window.h"
 #include "draft/draft_messages.h"
 #include "draft/lineup_entries.h"
+#include "draft/lineup_window_support.h"
 #include "draft/player_list_model.h"
 #include "draft/progress_window.h"
 #include "framework/column_header.h"
@@ -290,16 +291,9 @@ void THalvicWindow::Optimize() {
 void THalvicWindow::SaveOrderAs(int k) {
   TLineupList* list = team_->Lineups();
   if (!list || k < 0 || k > 5 || (k > 0 && !best_[k - 1])) return;
-  TInputRequest request;
-  request.caption = std::string("Save ") + kOrdinals[k] + "Lineup As...";
-  request.noun = "lineup";
+  TInputRequest request =
+      LineupNameRequest(std::string("Save ") + kOrdinals[k] + "Lineup As...", "", true, -1, list);
   TInputField& f = request.fields[0];
-  f.maxLength = 20;
-  f.label = "&Name";
-  f.fieldNoun = "name";
-  f.required = true;
-  f.mayOverwrite = true;
-  f.namedList = list;
   auto dialog = TInputDialog::Make(this, nullptr, &request, 49310);
   if (!dialog || dialog->Execute() != IDOK) return;
   if (TLineup* old = list->LineupOf(f.text)) list->Delete(old);
@@ -426,14 +420,8 @@ void THalvicWindow::ListNotify(TMessage& msg) {
 
 void THalvicWindow::WMDataChanged(TMessage& msg) {
   auto* node = msg.LParamAs<TOrgNode>();
-  if (!node || node->Organization() != team_->Organization()) return;
-  const int kind = static_cast<int>(msg.wParam);
-  if (node == team_) {
-    if (kind == dcRenamed) SetTitle();
-    else if (kind == dcAboutToDelete) ShutDownWindow();
-  } else if (kind == dcAboutToDelete && node->NodeType() != ntTeam && TOrgNode::IsWithin(team_, node)) {
-    ShutDownWindow();
-  }
+  if (TeamAboutToGo(team_, static_cast<int>(msg.wParam), node)) ShutDownWindow();
+  else if (node == team_ && msg.wParam == dcRenamed) SetTitle();
 }
 
 void THalvicWindow::WMRosterChanged(TMessage& msg) {

@@ -16,6 +16,7 @@
 #include "draft/draft_messages.h"
 #include "draft/markov_calc.h"
 #include "draft/player_list_model.h"
+#include "draft/lineup_window_support.h"
 #include "draft/progress_window.h"
 #include "draft/team_roster_window.h"
 #include "framework/column_header.h"
@@ -330,21 +331,17 @@ void TLineupEdit::ShowSwapMenu(int row) {
   RepaintLists();
 }
 
-void TLineupEdit::CmAnnounce() {
-  const int row = CurrentRow();
-  TPlayer* p = RosterPlayer();
-  if (!entries_.CanAnnounce(row, p)) return;
-  const int next = entries_.Announce(row, p, [this](int r, TPlayer* pl) { return ChoosePosition(r, pl); });
-  UpdateSummary();
-  SelectRow(next);
-  RepaintLists();
-}
+void TLineupEdit::CmAnnounce() { PlaceRosterPlayer(false); }
 
-void TLineupEdit::CmInsert() {
+void TLineupEdit::CmInsert() { PlaceRosterPlayer(true); }
+
+// Announce or Insert the roster player at the current row.
+void TLineupEdit::PlaceRosterPlayer(bool insert) {
   const int row = CurrentRow();
   TPlayer* p = RosterPlayer();
-  if (!entries_.CanInsert(row, p)) return;
-  const int next = entries_.Insert(row, p, [this](int r, TPlayer* pl) { return ChoosePosition(r, pl); });
+  if (!(insert ? entries_.CanInsert(row, p) : entries_.CanAnnounce(row, p))) return;
+  auto choose = [this](int r, TPlayer* pl) { return ChoosePosition(r, pl); };
+  const int next = insert ? entries_.Insert(row, p, choose) : entries_.Announce(row, p, choose);
   UpdateSummary();
   SelectRow(next);
   RepaintLists();
@@ -406,18 +403,10 @@ void TLineupEdit::SaveLineup() {
 int TLineupEdit::SaveLineupAs() {
   TLineupList* list = team_ ? team_->Lineups() : nullptr;
   if (!list) return IDCANCEL;
-  TInputRequest request;
-  request.caption = "Save Lineup As";
-  request.noun = "lineup";
+  TInputRequest request = LineupNameRequest(
+      "Save Lineup As", current_->IsTemporary() ? "" : current_->Name(), true,
+      current_->IsTemporary() ? -1 : list->IndexOf(current_), list);
   TInputField& f = request.fields[0];
-  f.text = current_->IsTemporary() ? "" : current_->Name();
-  f.maxLength = 20;
-  f.label = "&Name";
-  f.fieldNoun = "name";
-  f.required = true;
-  f.mayOverwrite = true;
-  f.ownIndex = static_cast<std::int16_t>(current_->IsTemporary() ? -1 : list->IndexOf(current_));
-  f.namedList = list;
   auto dialog = TInputDialog::Make(this, nullptr, &request, 49310);
   if (!dialog || dialog->Execute() != IDOK) return IDCANCEL;
   if (TLineup* old = list->LineupOf(f.text)) {
@@ -437,17 +426,8 @@ void TLineupEdit::CmRename() {
   TLineup* l = SelectedLineup();
   TLineupList* list = team_ ? team_->Lineups() : nullptr;
   if (!l || !list || l->IsInstalled()) return;
-  TInputRequest request;
-  request.caption = "Rename Lineup";
-  request.noun = "lineup";
+  TInputRequest request = LineupNameRequest("Rename Lineup", l->Name(), false, list->IndexOf(l), list);
   TInputField& f = request.fields[0];
-  f.text = l->Name();
-  f.maxLength = 20;
-  f.label = "&Name";
-  f.fieldNoun = "name";
-  f.required = true;
-  f.ownIndex = static_cast<std::int16_t>(list->IndexOf(l));
-  f.namedList = list;
   auto dialog = TInputDialog::Make(this, nullptr, &request, 49310);
   if (!dialog || dialog->Execute() != IDOK) return;
   list->Rename(l, f.text, true);
@@ -672,15 +652,15 @@ void TLineupEdit::ListNotify(TMessage& msg) {
 
 void TLineupEdit::WMDataChanged(TMessage& msg) {
   auto* node = msg.LParamAs<TOrgNode>();
-  if (!node || !team_ || node->Organization() != team_->Organization()) return;
   const int kind = static_cast<int>(msg.wParam);
-  if (node == team_) {
-    if (kind == dcRenamed) SetTitle();
-    else if (kind == dcAboutToDelete) ShutDownWindow();  // the team goes: close without asking
-    else if (kind == dcLineupsChanged) FillLineups();
-    return;
+  // The team goes: the window closes without asking.
+  if (TeamAboutToGo(team_, kind, node)) {
+    ShutDownWindow();
+  } else if (node == team_ && kind == dcRenamed) {
+    SetTitle();
+  } else if (node == team_ && kind == dcLineupsChanged) {
+    FillLineups();
   }
-  if (kind == dcAboutToDelete && node->NodeType() != ntTeam && TOrgNode::IsWithin(team_, node)) ShutDownWindow();
 }
 
 void TLineupEdit::WMRosterChanged(TMessage& msg) {

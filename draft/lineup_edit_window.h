@@ -95,6 +95,7 @@ class TLineupEdit : public TDataChildWindow {
 
   void CmAnnounce();
   void CmInsert();
+  void PlaceRosterPlayer(bool insert);
   void CmDelete();
   void CmMarkov();
   void CmHalvic();
