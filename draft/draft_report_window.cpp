@@ -1,5 +1,8 @@
 #include "draft/draft_report_window.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "data/lineup_list.h"
 #include "data/organization.h"
 #include "data/team.h"
@@ -9,6 +12,7 @@
 #include "draft/draft_messages.h"
 #include "draft/lineup_report.h"
 #include "draft/lineup_window_support.h"
+#include "draft/team_roster_report.h"
 #include "framework/report/player_report.h"
 #include "framework/report/team_status_report.h"
 #include "platform/qt/menu.h"
@@ -76,46 +80,64 @@ void TDraftReportWindow::WMDataChanged(TMessage& msg) {
     ShutDownWindow();
 }
 
+bool TDraftReportWindow::LineupItemState(TTeam* team, std::string& text, int maxLength) {
+  const bool on = team && team->Lineups() && team->Lineups()->Count() > 0;
+  text = CutText(on ? "&Lineup \t" + team->NameString(TTeam::tnCityAndNickname) : "&Lineup ", maxLength);
+  return on;
+}
+
+void TDraftReportWindow::RebuildOn(TTeam* team, std::initializer_list<int> own,
+                                   std::initializer_list<int> above) {
+  std::vector<int> mine(own), up(above);
+  OnMessage(wm_DataChanged, [this, team, mine, up](TMessage& msg) {
+    WMDataChanged(msg);
+    auto* node = msg.LParamAs<TOrgNode>();
+    if (IsShuttingDown() || !node || !team || node->Organization() != team->Organization()) return;
+    const int kind = static_cast<int>(msg.wParam);
+    const auto& kinds = node == team ? mine : up;
+    if ((node == team || TOrgNode::IsWithin(team, node)) &&
+        std::find(kinds.begin(), kinds.end(), kind) != kinds.end())
+      Rebuild();
+  });
+}
+
 TTeamStatusReportWindow::TTeamStatusReportWindow(TDraftMainWindow* frame, TTeam* team)
     : TDraftReportWindow(frame, "MENUREPORT", 4, std::make_unique<TTeamStatusReport>(team), 49535,
                          "&Team Status Report"),
       team_(team) {
   OnCommand(cm_StatusReport, [this](TMessage&) { Post(wm_TeamLineupReport, team_); });
-  OnMessage(wm_DataChanged, [this](TMessage& msg) {
-    WMDataChanged(msg);
-    if (!IsShuttingDown() && msg.lParam == ToLParam(team_) &&
-        (msg.wParam == dcRenamed || msg.wParam == dcRosterChanged))
-      Rebuild();
-  });
+  RebuildOn(team_, {dcRenamed, dcRosterChanged}, {dcAdded, dcRenamed});
 }
 
 const TObject* TTeamStatusReportWindow::GetSubject() { return team_; }
 
 bool TTeamStatusReportWindow::UpdateMenuState(int command, std::string& text, int maxLength,
                                               int& checkState, bool& checkWanted) {
-  if (command == cm_StatusReport) {
-    const bool on = team_ && team_->Lineups() && team_->Lineups()->Count() > 0;
-    text = CutText(on ? "&Lineup \t" + team_->NameString(TTeam::tnCityAndNickname) : "&Lineup ", maxLength);
-    return on;
-  }
+  if (command == cm_StatusReport) return LineupItemState(team_, text, maxLength);
   return TDraftReportWindow::UpdateMenuState(command, text, maxLength, checkState, checkWanted);
 }
 
+TTeamRosterReportWindow::TTeamRosterReportWindow(TDraftMainWindow* frame, TTeam* team)
+    : TDraftReportWindow(frame, "MENUREPORT", 4, std::make_unique<TTeamRosterReport>(team), 49551,
+                         "&Team Report"),
+      team_(team) {
+  OnCommand(cm_RosterReport, [this](TMessage&) { Post(wm_TeamLineupReport, team_); });
+  RebuildOn(team_, {dcRenamed, dcRosterChanged}, {dcAdded, dcRenamed});
+}
+
+const TObject* TTeamRosterReportWindow::GetSubject() { return team_; }
+
+bool TTeamRosterReportWindow::UpdateMenuState(int command, std::string& text, int maxLength,
+                                              int& checkState, bool& checkWanted) {
+  if (command == cm_RosterReport) return LineupItemState(team_, text, maxLength);
+  return TDraftReportWindow::UpdateMenuState(command, text, maxLength, checkState, checkWanted);
+}
 
 TLineupReportWindow::TLineupReportWindow(TDraftMainWindow* frame, TTeam* team)
     : TDraftReportWindow(frame, "MENUREPORT", 4, std::make_unique<TLineupReport>(team->DataDisk(), team),
                          49552, "&Lineup Report"),
       team_(team) {
-  OnMessage(wm_DataChanged, [this](TMessage& msg) {
-    WMDataChanged(msg);
-    if (IsShuttingDown() || !msg.lParam) return;
-    auto* node = msg.LParamAs<TOrgNode>();
-    const bool self = node == team_;
-    const bool above = !self && TOrgNode::IsWithin(team_, node);
-    if ((self && (msg.wParam == dcRenamed || msg.wParam == dcLineupsChanged)) ||
-        (above && (msg.wParam == dcAdded || msg.wParam == dcRenamed)))
-      Rebuild();
-  });
+  RebuildOn(team_, {dcRenamed, dcLineupsChanged}, {dcAdded, dcRenamed});
 }
 
 const TObject* TLineupReportWindow::GetSubject() { return team_; }
@@ -156,6 +178,7 @@ void RegisterTeamReport(UINT message) {
 void RegisterDraftReportWindows() {
   RegisterTeamReport<TTeamStatusReportWindow>(wm_TeamStatusReport);
   RegisterTeamReport<TLineupReportWindow>(wm_TeamLineupReport);
+  RegisterTeamReport<TTeamRosterReportWindow>(wm_TeamRosterReport);
 
   TDraftMainWindow::TWindowMaker player;
   player.showsSubject = [](TWindow* w, LPARAM subject) {

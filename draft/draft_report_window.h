@@ -4,6 +4,7 @@
 // commands, which post open requests to the main window, and closing when
 // their subject goes away) and the team status and player detail windows.
 
+#include <initializer_list>
 #include <memory>
 
 #include "framework/report_window.h"
@@ -30,6 +31,10 @@ class TDraftReportWindow : public TReportWindow {
                        bool& checkWanted) override;
   // The document built again, laid out and shown.
   void Rebuild();
+  // The lineup report item that stands in the team reports for their own.
+  bool LineupItemState(TTeam* team, std::string& text, int maxLength);
+  // Rebuilds on these kinds of notice for the team itself and for a node above it.
+  void RebuildOn(TTeam* team, std::initializer_list<int> own, std::initializer_list<int> above);
 
  protected:
   // The node whose deletion closes the window.
@@ -43,6 +48,19 @@ class TTeamStatusReportWindow : public TDraftReportWindow {
  public:
   TTeamStatusReportWindow(TDraftMainWindow* frame, TTeam* team);
   std::string GetClassName() const override { return "QJTeamStatusReport"; }
+  const TObject* GetSubject() override;
+  TTeam* GetTeam() override { return team_; }
+  bool UpdateMenuState(int command, std::string& text, int maxLength, int& checkState,
+                       bool& checkWanted) override;
+
+ private:
+  TTeam* team_;
+};
+
+class TTeamRosterReportWindow : public TDraftReportWindow {
+ public:
+  TTeamRosterReportWindow(TDraftMainWindow* frame, TTeam* team);
+  std::string GetClassName() const override { return "QJTeamRosterReport"; }
   const TObject* GetSubject() override;
   TTeam* GetTeam() override { return team_; }
   bool UpdateMenuState(int command, std::string& text, int maxLength, int& checkState,

@@ -277,6 +277,9 @@ TEST_F(LineupEditWindowTest, Picture) {
   frame->SendMessage(wm_TeamLineupReport, 0, ToLParam(team));
   test::ProcessEvents();
   frame->FrameWidget()->grab().save(QString("%1/lineup_report.png").arg(out));
+  frame->SendMessage(wm_TeamRosterReport, 0, ToLParam(team));
+  test::ProcessEvents();
+  frame->FrameWidget()->grab().save(QString("%1/roster_report.png").arg(out));
 }
 
 }  // namespace
@@ -416,6 +419,32 @@ TEST_F(LineupEditWindowTest, TheLineupReportComparesTheTeamsLineups) {
   EXPECT_EQ(r->Report()->Count(), 5);  // two rows of cards
   auto copy = r->Report()->Clone();
   EXPECT_EQ(copy->Count(), 5);
+}
+
+}  // namespace
+}  // namespace kt
+
+namespace kt {
+namespace {
+
+TEST_F(LineupEditWindowTest, TheRosterReportShowsSevenTablesAndLeadsToTheLineups) {
+  frame->SendMessage(wm_TeamRosterReport, 0, ToLParam(team));
+  test::ProcessEvents();
+  TTeamRosterReportWindow* r = Child<TTeamRosterReportWindow>();
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->GetCaption(), Disk()->DirName() + " - BOSTON SOX Roster Report");
+  EXPECT_EQ(r->Report()->Count(), 7);
+  std::string text;
+  int check = 0;
+  bool wanted = false;
+  EXPECT_FALSE(r->UpdateMenuState(cm_RosterReport, text, 63, check, wanted));
+  EXPECT_EQ(text, "&Lineup ");
+  // A player more: the report is built again.
+  team->AddPlayer(Disk()->PlayerByNumber(20));
+  frame->SendMessage(wm_DataChanged, dcRosterChanged, ToLParam(team));
+  test::ProcessEvents();
+  EXPECT_EQ(r->Report()->Count(), 7);
+  EXPECT_EQ(r->Report()->Clone()->Count(), 7);
 }
 
 }  // namespace
