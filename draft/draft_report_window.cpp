@@ -10,6 +10,7 @@
 #include "draft/data_menu_state.h"
 #include "draft/draft_main_window.h"
 #include "draft/draft_messages.h"
+#include "draft/league_roster_report.h"
 #include "draft/lineup_report.h"
 #include "draft/lineup_window_support.h"
 #include "draft/team_roster_report.h"
@@ -133,6 +134,38 @@ bool TTeamRosterReportWindow::UpdateMenuState(int command, std::string& text, in
   return TDraftReportWindow::UpdateMenuState(command, text, maxLength, checkState, checkWanted);
 }
 
+TLeagueReportWindow::TLeagueReportWindow(TDraftMainWindow* frame, TOrgNode* node,
+                                         std::unique_ptr<TReport> report)
+    : TDraftReportWindow(frame, "PLAYERDISPLAYMENU", 3, std::move(report), 49550, "&Team Rosters Report"),
+      node_(node) {
+  OnMessage(wm_DataChanged, &TLeagueReportWindow::WMLeagueDataChanged);
+  OnMessage(wm_RebuildReport, [this](TMessage&) {
+    Rebuild();
+    auto* doc = dynamic_cast<TLeagueRosterReport*>(Report());
+    if (doc && doc->TeamCount() == 0) ShutDownWindow();
+  });
+}
+
+const TObject* TLeagueReportWindow::GetSubject() { return node_; }
+
+TOrganization* TLeagueReportWindow::GetOrganization() { return node_ ? node_->Organization() : nullptr; }
+
+void TLeagueReportWindow::WMLeagueDataChanged(TMessage& msg) {
+  auto* node = msg.LParamAs<TOrgNode>();
+  if (!node || !node_ || node->Organization() != node_->Organization()) return;
+  const int kind = static_cast<int>(msg.wParam);
+  const bool self = node == node_, above = !self && TOrgNode::IsWithin(node_, node);
+  const bool below = !self && !above && TOrgNode::IsWithin(node, node_);
+  if ((self || above) && kind == dcAboutToDelete) {
+    ShutDownWindow();
+  } else if (below && kind == dcAboutToDelete) {
+    PostMessage(wm_RebuildReport);
+  } else if ((self && kind == dcRenamed) || (above && (kind == dcAdded || kind == dcRenamed)) ||
+             (below && (kind == dcAdded || kind == dcRenamed || kind == dcRosterChanged))) {
+    SendMessage(wm_RebuildReport);
+  }
+}
+
 TLineupReportWindow::TLineupReportWindow(TDraftMainWindow* frame, TTeam* team)
     : TDraftReportWindow(frame, "MENUREPORT", 4, std::make_unique<TLineupReport>(team->DataDisk(), team),
                          49552, "&Lineup Report"),
@@ -179,6 +212,17 @@ void RegisterDraftReportWindows() {
   RegisterTeamReport<TTeamStatusReportWindow>(wm_TeamStatusReport);
   RegisterTeamReport<TLineupReportWindow>(wm_TeamLineupReport);
   RegisterTeamReport<TTeamRosterReportWindow>(wm_TeamRosterReport);
+
+  TDraftMainWindow::TWindowMaker league;
+  league.make = [](TDraftMainWindow& frame, LPARAM subject) -> std::unique_ptr<TWindow> {
+    auto* node = reinterpret_cast<TOrgNode*>(subject);
+    if (!node || (node->NodeType() != ntLeague && node->NodeType() != ntDivision)) return nullptr;
+    auto report = std::make_unique<TLeagueRosterReport>(node);
+    if (report->TeamCount() == 0) return nullptr;
+    return std::make_unique<TLeagueReportWindow>(&frame, node, std::move(report));
+  };
+  league.waitCursor = true;
+  TDraftMainWindow::RegisterWindowMaker(wm_LeagueRosterReport, std::move(league));
 
   TDraftMainWindow::TWindowMaker player;
   player.showsSubject = [](TWindow* w, LPARAM subject) {

@@ -13,6 +13,7 @@ namespace kt {
 
 class TDataDisk;
 class TDraftMainWindow;
+class TOrgNode;
 class TOrganization;
 class TPlayer;
 class TTeam;
@@ -68,6 +69,22 @@ class TTeamRosterReportWindow : public TDraftReportWindow {
 
  private:
   TTeam* team_;
+};
+
+// Sent by a team rosters window to itself to rebuild once a deletion below its node is done.
+inline constexpr UINT wm_RebuildReport = WM_USER + 399;
+
+class TLeagueReportWindow : public TDraftReportWindow {
+ public:
+  // REQUIRES: a report of `node` with teams (the maker makes none otherwise).
+  TLeagueReportWindow(TDraftMainWindow* frame, TOrgNode* node, std::unique_ptr<TReport> report);
+  std::string GetClassName() const override { return "QJLeagueReport"; }
+  const TObject* GetSubject() override;
+  TOrganization* GetOrganization() override;
+
+ private:
+  void WMLeagueDataChanged(TMessage& msg);
+  TOrgNode* node_;
 };
 
 class TLineupReportWindow : public TDraftReportWindow {
