@@ -18,19 +18,7 @@ namespace {
 std::deque<int> g_answers;
 std::vector<ShownMessage> g_shown;
 
-QString BoxText(const std::string& text) {
-  // A carriage return alone breaks the line, as in the suite's texts.
-  std::string s;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r') {
-      s += '\n';
-      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else {
-      s += text[i];
-    }
-  }
-  return FromAnsi(s);
-}
+QString BoxText(const std::string& text) { return FromAnsi(TextWithLineFeeds(text)); }
 
 }  // namespace
 
