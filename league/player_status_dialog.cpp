@@ -75,7 +75,6 @@ TSelectPlayerDialog::TSelectPlayerDialog(TWindow* parent, std::uint8_t xMode, in
     app->MainWindow()->PostMessage(wm_ShowPlayerDetail, 0,
                                    ToLParam(list_->At(shown_[row]).player));
   });
-  OnCommand(IDCANCEL, [this](TMessage&) { CancelClicked(); });
   OnNotify(kPlayers, [this](TMessage& msg) {
     if (msg.NotifyCode() == LBN_DBLCLK) EditSelected();
   });
@@ -127,7 +126,7 @@ void TSelectPlayerDialog::Save() {
   players_->Invalidate();
 }
 
-void TSelectPlayerDialog::CancelClicked() {
+void TSelectPlayerDialog::Cancel(TMessage&) {
   if (list_->Changed()) {
     const int answer = MessageBox(
         "Your changes to player status have not been saved. Do you wish to save them now?",

@@ -40,6 +40,8 @@ class TSelectPlayerDialog : public THelpDialog {
 
   void SetupWindow() override;
   void TransferData(TTransferDirection direction) override;
+  // With unsaved changes, asks whether to save them first.
+  void Cancel(TMessage& msg) override;
 
   TPlayerStatusList& List() { return *list_; }
   // The items of list 200, in its order.
@@ -50,7 +52,6 @@ class TSelectPlayerDialog : public THelpDialog {
  private:
   void Fill();
   void Save();
-  void CancelClicked();
   void WMDrawItem(TMessage& msg);
   void MeasureColumns();
   TRoleSet CheckedRoles() const;

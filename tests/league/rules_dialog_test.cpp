@@ -121,5 +121,23 @@ TEST_F(RulesDialogTest, ClickingTwiceStillRenamesAndResetDropsTheChanges) {
   EXPECT_TRUE(dialog.Changed());
 }
 
+TEST_F(RulesDialogTest, DisplayOnlyShowsWithoutLettingAnythingChange) {
+  TRules rules;
+  rules.Block().SetInjuryRules(3);
+  rules.Block().SetGamesPerTeam(162);
+  TRulesDialog dialog(nullptr, dpCentre, 0, dpCentre, 0, &rules, "Boston Sox", {"A", "B", "C"},
+                      true, true, false, "CORVA");
+  test::WhenDialogOpens([&](QDialog* d) {
+    EXPECT_EQ(d->windowTitle(), "Display Rules for Boston Sox");
+    EXPECT_FALSE(test::Find<QPushButton>(d, 3)->isVisible());
+    EXPECT_FALSE(test::Find<QPushButton>(d, 800)->isVisible());
+    EXPECT_FALSE(test::Find<QRadioButton>(d, 220)->isEnabled());
+    EXPECT_FALSE(test::Find<QCheckBox>(d, 305)->isEnabled());
+    EXPECT_EQ(test::Find<QLabel>(d, 402)->text(), "QZA All Injuries for 162 Game Schedule");
+    test::Find<QPushButton>(d, 2)->click();
+  });
+  EXPECT_EQ(dialog.Execute(), IDCANCEL);
+}
+
 }  // namespace
 }  // namespace kt
