@@ -1,8 +1,7 @@
 #include "league/player_status_edit.h"
 
-#include <charconv>
-
 #include "data/player.h"
+#include "league/number_text.h"
 #include "platform/message_box.h"
 #include "season/condition_model.h"
 
@@ -11,19 +10,10 @@ namespace {
 
 constexpr std::size_t kMaxFieldName = 31;
 
-bool ReadNumber(const std::string& text, long& value) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return false;
-  const std::size_t last = text.find_last_not_of(' ');
-  const char* end = text.data() + last + 1;
-  auto [at, ec] = std::from_chars(text.data() + first, end, value);
-  return ec == std::errc() && at == end;
-}
-
 // Empty reads as 0, as the dialog compares the two readiness edits.
 long NumberOr0(const std::string& text) {
   long v = 0;
-  return ReadNumber(text, v) ? v : 0;
+  return ReadWholeNumber(text, v) ? v : 0;
 }
 
 std::int16_t Word(long v) { return static_cast<std::int16_t>(v); }
@@ -41,7 +31,7 @@ TRatingRangeValidator::TRatingRangeValidator(std::string fieldName, long minimum
 
 bool TRatingRangeValidator::IsValid(const std::string& text) const {
   long v = 0;
-  return ReadNumber(text, v) && v >= min_ && v <= max_;
+  return ReadWholeNumber(text, v) && v >= min_ && v <= max_;
 }
 
 std::string TRatingRangeValidator::ErrorText() const {

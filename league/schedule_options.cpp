@@ -1,7 +1,6 @@
 #include "league/schedule_options.h"
 
-#include <charconv>
-
+#include "league/number_text.h"
 #include "season/schedule.h"
 
 namespace kt {
@@ -10,17 +9,6 @@ namespace {
 constexpr int kStartDateEdit = 101;
 constexpr int kGamesEdit = 310;
 constexpr int kRoleBaseEdit = 401;
-
-// A whole number with blanks around it; false for anything else.
-bool ReadInteger(const std::string& text, long& value) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return false;
-  const std::size_t last = text.find_last_not_of(' ');
-  const char* begin = text.data() + first;
-  const char* end = text.data() + last + 1;
-  auto [at, ec] = std::from_chars(begin, end, value);
-  return ec == std::errc() && at == end;
-}
 
 }  // namespace
 
@@ -40,9 +28,9 @@ TScheduleOptionsForm FormOf(const TScheduleSettings& s) {
 int CheckScheduleOptions(const TScheduleOptionsForm& form, TScheduleOptionsValues& values) {
   if (!ParseDate(form.startDate.substr(0, 31), values.startDate)) return kStartDateEdit;
   long games = 0;
-  if (!ReadInteger(form.gamesPerTeam, games) || games <= 0 || games > 65535) return kGamesEdit;
+  if (!ReadWholeNumber(form.gamesPerTeam, games) || games <= 0 || games > 65535) return kGamesEdit;
   long roleBase = 0;
-  if (!ReadInteger(form.roleBaseGames, roleBase) || roleBase < 80 || roleBase > 65535)
+  if (!ReadWholeNumber(form.roleBaseGames, roleBase) || roleBase < 80 || roleBase > 65535)
     return kRoleBaseEdit;
   values.gamesPerTeam = static_cast<std::uint16_t>(games);
   values.roleBaseGames = static_cast<std::uint16_t>(roleBase);
