@@ -1,5 +1,7 @@
 #include "league/player_status_dialog.h"
 
+#include <algorithm>
+
 #include <QListWidget>
 
 #include "data/organization.h"
@@ -85,7 +87,10 @@ void TSelectPlayerDialog::SetupWindow() {
   THelpDialog::SetupWindow();
   SetCaption(std::string("Edit ") + (mode_ == skInitial ? "INITIAL" : "CURRENT") +
              " Player Management Status");
-  note_->SetText(mode_ == skInitial ? kInitialNote : kCurrentNote);
+  // The note's carriage return starts its second line.
+  std::string note = mode_ == skInitial ? kInitialNote : kCurrentNote;
+  std::replace(note.begin(), note.end(), '\r', '\n');
+  note_->SetText(note);
   // The rows are drawn on black, and so is the list below them.
   if (QListWidget* list = players_->listWidget()) {
     QPalette palette = list->palette();

@@ -216,6 +216,33 @@ TEST_F(PlayerStatusDialogTest, TheListFiltersEditsAndSavesBeforeCancelling) {
   EXPECT_EQ(back->Record().role, prStarter);
 }
 
+TEST_F(PlayerStatusDialogTest, InitialRecordsShowOneReadinessRowAndTheirNote) {
+  TSelectPlayerDialog dialog(nullptr, dpCentre, 0, dpCentre, 0, file, *schedule, skInitial);
+  int grayRow = -1;
+  for (int i = 0; i < dialog.List().Count(); ++i)
+    if (dialog.List().At(i).player->Number() == 7) grayRow = i;
+  test::WhenDialogOpens([&](QDialog* d) {
+    EXPECT_EQ(d->windowTitle(), "Edit INITIAL Player Management Status");
+    EXPECT_TRUE(test::Find<QLabel>(d, 210)->text().startsWith("NOTE : Editing a player's initial"));
+    test::Find<QListWidget>(d, 200)->setCurrentRow(grayRow);
+    test::WhenDialogOpens([&](QDialog* e) {
+      EXPECT_EQ(e->windowTitle(), "Edit Initial Player Status");
+      EXPECT_FALSE(test::Find<QLineEdit>(e, 312)->isVisible());
+      test::Find<QComboBox>(e, 201)->setCurrentIndex(0);
+      test::Find<QLineEdit>(e, 302)->setText("34");
+      test::Find<QPushButton>(e, 1)->click();
+    });
+    dialog.EditSelected();
+    test::Screenshot(d, "EDITSELECTPLAYER-initial");
+    test::Find<QPushButton>(d, 1)->click();
+  });
+  EXPECT_EQ(dialog.Execute(), IDOK);
+  std::unique_ptr<TPlayerStatus> back = file->LoadStatus(Disk().PlayerByNumber(7), skInitial, false);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->Record().maxReadiness, 34);
+  EXPECT_EQ(back->Record().lastReadiness, 34) << "OK saves; the last readiness follows the max";
+}
+
 TEST_F(PlayerStatusDialogTest, LinesShowWhatTheRecordHolds) {
   TPlayerStatusList list(file, *small.org, skCurrent, 0, 162);
   for (int i = 0; i < list.Count(); ++i) {

@@ -75,6 +75,27 @@ TEST_F(ScheduleGamesDialogTest, AVisitorPlayingElsewhereIsRefusedInTheDialog) {
   EXPECT_EQ(schedule->GameStatus(small.boston->Id(), 1, 1), gsNone);
 }
 
+TEST_F(ScheduleGamesDialogTest, APlayedGameOfTheSeriesStaysAndTheUserIsTold) {
+  const std::int16_t boston = small.boston->Id();
+  const std::int16_t newYork = small.newYork->Id();
+  for (int day : {0, 1, 2}) ASSERT_TRUE(schedule->AddGame(day, boston, newYork, gkNight));
+  schedule->SetGameStatus(boston, 1, 1, gsRegulation);
+  ClearMessageBoxes();
+  test::WhenDialogOpens([&](QDialog* d) {
+    EXPECT_FALSE(test::Find<QRadioButton>(d, 213)->isVisible()) << "day 2 is played";
+    EXPECT_TRUE(test::Find<QRadioButton>(d, 221)->isChecked()) << "day 3 evening";
+    test::Find<QRadioButton>(d, 230)->click();  // day 4 afternoon as well
+    test::Find<QPushButton>(d, 1)->click();
+  });
+  const TScheduleWeekOutcome out = RunAddGames(nullptr, {}, *schedule, small.boston, 0);
+  ASSERT_TRUE(out.applied);
+  EXPECT_EQ(schedule->GameStatus(boston, 1, 1), gsRegulation);
+  EXPECT_EQ(schedule->GameStatus(newYork, 3, 1), gsUnplayed);
+  ASSERT_EQ(ShownMessages().size(), 1u);
+  EXPECT_NE(ShownMessages()[0].text.find("4/5/1994"), std::string::npos);
+  EXPECT_NE(ShownMessages()[0].text.find("has been played and is kept"), std::string::npos);
+}
+
 TEST_F(ScheduleGamesDialogTest, ConfirmShowsTheTeamsAndTheCount) {
   TConfirmGamesRequest request{small.boston, small.chicago, 3};
   test::WhenDialogOpens([&](QDialog* d) {
