@@ -282,5 +282,61 @@ TEST_F(OrganizationWindowsTest, MainMenuSaveItemNamesAllDisksWhenOneChanged) {
   EXPECT_FALSE(Disk()->IsChanged());
 }
 
+TEST_F(OrganizationWindowsTest, CopyDialogKeepsItsDependenciesAndTheCopyOpens) {
+  TOrganization* org = Disk()->NewOrganization("Source", "SRC");
+  TLeague* league = org->AddLeague("Only", "", "ON");
+  org->AddTeam(league, "Sox", "Boston", "BOS");
+  TOrganizationEditWindow* ow = OpenOrg(org);
+  bool checked = false;
+  test::WhenDialogOpens([&checked](QDialog* dlg) {
+    // Proposed: every copy option, regular season, no player status.
+    EXPECT_EQ(test::Find<QLineEdit>(dlg, 110)->text(), "Source");
+    EXPECT_TRUE(test::Find<QCheckBox>(dlg, 322)->isChecked());
+    EXPECT_TRUE(test::Find<QRadioButton>(dlg, 330)->isChecked());
+    EXPECT_TRUE(test::Find<QRadioButton>(dlg, 341)->isChecked());  // Regular Season
+    test::Find<QCheckBox>(dlg, 320)->click();                      // schedule off
+    EXPECT_FALSE(test::Find<QCheckBox>(dlg, 321)->isChecked());
+    EXPECT_FALSE(test::Find<QCheckBox>(dlg, 322)->isChecked());
+    EXPECT_FALSE(test::Find<QRadioButton>(dlg, 332)->isEnabled());
+    test::Find<QCheckBox>(dlg, 322)->click();  // line-ups bring rules and schedule back
+    EXPECT_TRUE(test::Find<QCheckBox>(dlg, 320)->isChecked());
+    EXPECT_TRUE(test::Find<QCheckBox>(dlg, 321)->isChecked());
+    EXPECT_TRUE(test::Find<QRadioButton>(dlg, 332)->isEnabled());
+    EXPECT_TRUE(test::Find<QRadioButton>(dlg, 330)->isChecked());
+    // The source's own name is taken: refused until it differs.
+    test::ClickButton(dlg, 1);
+    test::ProcessEvents();
+    EXPECT_TRUE(dlg->isVisible());
+    test::Find<QLineEdit>(dlg, 110)->setText("Second Season");
+    test::Find<QLineEdit>(dlg, 120)->setText("SS");
+    checked = true;
+    test::ClickButton(dlg, 1);
+  });
+  ow->SendCommand(cm_CopyOrganization);
+  test::ProcessEvents();
+  EXPECT_TRUE(checked);
+  ASSERT_EQ(Disk()->Organizations()->Count(), 2);
+  EXPECT_EQ(ChildCount<TOrganizationEditWindow>(), 2);
+  TOrganizationEditWindow* copyWindow = nullptr;
+  for (TWindow* c : frame->Children())
+    if (auto* w = dynamic_cast<TOrganizationEditWindow*>(c); w && w->GetOrganization() != org) copyWindow = w;
+  ASSERT_NE(copyWindow, nullptr);
+  EXPECT_EQ(copyWindow->GetCaption(), "S87 - Second Season Edit");
+  EXPECT_EQ(copyWindow->RowCount(), 2);
+}
+
+TEST_F(OrganizationWindowsTest, EnterKeyOpensTheSelectedOrganization) {
+  TOrganization* org = Disk()->NewOrganization("Keyed", "KY");
+  TDataDiskEditWindow* dw = OpenDisk();
+  dw->List()->SetSelIndex(0);
+  dw->List()->SetFocus();
+  test::ProcessEvents();
+  test::PressKey(dw->List()->Widget(), Qt::Key_Return);
+  test::ProcessEvents();
+  TOrganizationEditWindow* ow = Child<TOrganizationEditWindow>();
+  ASSERT_NE(ow, nullptr);
+  EXPECT_EQ(ow->GetOrganization(), org);
+}
+
 }  // namespace
 }  // namespace kt
