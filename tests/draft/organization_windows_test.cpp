@@ -217,8 +217,12 @@ TEST_F(OrganizationWindowsTest, NothingIsDeletedFromAnOrganizationWithStatistics
 
 TEST_F(OrganizationWindowsTest, DeletingAnOrganizationAsksAndClosesItsWindows) {
   TOrganization* org = Disk()->NewOrganization("Gone", "GO");
+  TTeam* team = org->AddTeam(org, "Sox", "Boston", "BOS");
   Disk()->NewOrganization("Kept", "KE");
   OpenOrg(org);
+  frame->SendMessage(wm_OpenTeamRoster, 0, ToLParam(team));
+  test::ProcessEvents();
+  ASSERT_EQ(ChildCount<TTeamRosterEdit>(), 1);
   TDataDiskEditWindow* dw = OpenDisk();
   ASSERT_EQ(dw->Shown().size(), 2u);
   dw->List()->SetSelIndex(0);
@@ -233,6 +237,7 @@ TEST_F(OrganizationWindowsTest, DeletingAnOrganizationAsksAndClosesItsWindows) {
   test::ProcessEvents();
   EXPECT_EQ(Disk()->Organizations()->Count(), 1);
   EXPECT_EQ(ChildCount<TOrganizationEditWindow>(), 0);
+  EXPECT_EQ(ChildCount<TTeamRosterEdit>(), 0);
   EXPECT_EQ(dw->Shown().size(), 1u);
   EXPECT_EQ(dw->List()->GetSelIndex(), 0);
   EXPECT_EQ(frame->Selection().item, nullptr);

@@ -44,6 +44,19 @@ TEST_F(ScreenshotTest, DraftWindows) {
   shot("4_roster");
   Command(cm_Tile);
   shot("5_tiled");
+  auto dialogShot = [&](const char* name) {
+    test::WhenDialogOpens([out, name](QDialog* dlg) {
+      test::ProcessEvents();
+      dlg->grab().save(QString("%1/%2.png").arg(out, name));
+      test::ClickButton(dlg, 2);
+    });
+  };
+  auto* players = Child<TPlayerListEdit>();
+  dialogShot("6_search");
+  players->SendCommand(cm_NewList);
+  dialogShot("7_copy");
+  players->SendCommand(cm_CopyOrganization);
+  test::ProcessEvents();
 }
 
 // The installed sample season (KT_SAMPLE_WINDIR: its settings directory).
