@@ -80,15 +80,6 @@ void TPlayerListWindow::FontChanged() {
   ArrangeControls();
 }
 
-int TPlayerListWindow::TextWidth(const std::string& text) {
-  auto dc = GetDC();
-  if (!dc) return 0;
-  TFontSpec old = dc->SelectFont(WindowFont());
-  int w = dc->GetTextExtent(text).cx;
-  dc->SelectFont(old);
-  return w;
-}
-
 void TPlayerListWindow::MeasureColumns() {
   if (!players_) return;
   int widest = 0;
@@ -233,14 +224,6 @@ void TPlayerListWindow::WMVKeyToItem(TMessage& msg) {
     return;
   }
   msg.result = -1;
-}
-
-void TPlayerListWindow::DrawEmptyRow(const TDrawItemStruct& dis, TColor focusBrush, TColor brush) {
-  TRect r = dis.rcItem;
-  r.bottom = r.top + CharHeight() + 2;
-  bool focus = (dis.itemState & ODS_FOCUS) != 0;
-  dis.dc->FillRect(r, focus ? focusBrush : brush);
-  if (!focus) dis.dc->FrameRect(r, Brush(3));
 }
 
 void TPlayerListWindow::WMDrawItemList(TMessage& msg) {
