@@ -210,7 +210,7 @@ void TPlayerListWindow::WMSizeWindow(TMessage& msg) {
 
 void TPlayerListWindow::ListNotify(TMessage& msg) {
   if (msg.NotifyCode() == LBN_DBLCLK) ShowPlayerReport(SelectedListPlayer());
-  else if (msg.NotifyCode() == LBN_SETFOCUS) {
+  else if (msg.NotifyCode() == LBN_SETFOCUS || msg.NotifyCode() == LBN_SELCHANGE) {
     focusControl_ = list_;
     if (list_->GetSelIndex() < 0 && list_->GetCount() > 0) list_->SetSelIndex(0);
   }

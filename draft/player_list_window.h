@@ -81,7 +81,7 @@ class TPlayerListWindow : public TDataChildWindow {
   int teamStep_ = 0;
   int pageRows_ = 1;
   TOwnerDrawList* list_;
-  TWindow* focusControl_ = nullptr;
+  mutable TWindow* focusControl_ = nullptr;
 
  private:
   void WMSetFocusWindow(TMessage& msg);
