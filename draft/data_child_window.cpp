@@ -44,6 +44,8 @@ TDataChildWindow::TDataChildWindow(TDraftMainWindow* frame, std::string_view tit
   OnMessage(WM_MDIACTIVATE, &TDataChildWindow::WMMDIActivateData);
   OnMessage(wm_FontChanged, &TDataChildWindow::WMFontChanged);
   OnMessage(WM_MEASUREITEM, &TDataChildWindow::WMMeasureItem);
+  // Keys in the lists keep their own meaning.
+  OnMessage(WM_VKEYTOITEM, [](TMessage& msg) { msg.result = -1; });
 
   OnCommand(cm_SaveDataDisk, [this](TMessage&) {
     if (TDataDisk* disk = GetDataDisk()) {

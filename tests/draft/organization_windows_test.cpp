@@ -330,6 +330,20 @@ TEST_F(OrganizationWindowsTest, CopyDialogKeepsItsDependenciesAndTheCopyOpens) {
   EXPECT_EQ(copyWindow->RowCount(), 2);
 }
 
+TEST_F(OrganizationWindowsTest, ArrowKeysMoveTheSelectionInTheTree) {
+  TOrganization* org = Disk()->NewOrganization("Keys", "KE");
+  TLeague* league = org->AddLeague("Only", "", "ON");
+  org->AddTeam(league, "Sox", "Boston", "BOS");
+  org->AddTeam(league, "Cubs", "Chicago", "CHI");
+  TOrganizationEditWindow* ow = OpenOrg(org);
+  ow->List()->SetSelIndex(1);
+  ow->List()->SetFocus();
+  test::ProcessEvents();
+  test::PressKey(ow->List()->Widget(), Qt::Key_Down);
+  test::ProcessEvents();
+  EXPECT_EQ(ow->List()->GetSelIndex(), 2);
+}
+
 TEST_F(OrganizationWindowsTest, EnterKeyOpensTheSelectedOrganization) {
   TOrganization* org = Disk()->NewOrganization("Keyed", "KY");
   TDataDiskEditWindow* dw = OpenDisk();
