@@ -344,6 +344,19 @@ TEST_F(OrganizationWindowsTest, ArrowKeysMoveTheSelectionInTheTree) {
   EXPECT_EQ(ow->List()->GetSelIndex(), 2);
 }
 
+TEST_F(OrganizationWindowsTest, CascadedWindowsKeepAUsableSize) {
+  TOrganization* org = Disk()->NewOrganization("Cascade", "CA");
+  OpenDisk();
+  OpenOrg(org);
+  Command(cm_Cascade);
+  QSize room = frame->GetClientWindow()->Widget()->size();
+  QRect disk = Child<TDataDiskEditWindow>()->FrameWidget()->geometry();
+  QRect tree = Child<TOrganizationEditWindow>()->FrameWidget()->geometry();
+  EXPECT_GE(disk.width(), room.width() / 2);
+  EXPECT_GE(tree.height(), room.height() / 2);
+  EXPECT_GT(tree.top(), disk.top());
+}
+
 TEST_F(OrganizationWindowsTest, EnterKeyOpensTheSelectedOrganization) {
   TOrganization* org = Disk()->NewOrganization("Keyed", "KY");
   TDataDiskEditWindow* dw = OpenDisk();
