@@ -2,6 +2,8 @@
 // building an organization of two leagues with divisions and teams, saving
 // and reading it back, deletions that ask first or are refused.
 
+#include <QListWidget>
+
 #include "data/league.h"
 #include "data/named_list.h"
 #include "data/player_list.h"
@@ -355,6 +357,24 @@ TEST_F(OrganizationWindowsTest, CascadedWindowsKeepAUsableSize) {
   EXPECT_GE(disk.width(), room.width() / 2);
   EXPECT_GE(tree.height(), room.height() / 2);
   EXPECT_GT(tree.top(), disk.top());
+}
+
+TEST_F(OrganizationWindowsTest, AFontChangeReachesTheWindowsAndTheirRows) {
+  TOrganization* org = Disk()->NewOrganization("Fonts", "FO");
+  org->AddLeague("Only", "", "ON");
+  TOrganizationEditWindow* ow = OpenOrg(org);
+  auto rowHeight = [&] {
+    auto* list = ow->List()->listWidget();
+    return list->visualItemRect(list->item(0)).height();
+  };
+  int before = rowHeight();
+  int charBefore = ow->CharHeight();
+  frame->Preferences().screenFont.height = -3 * charBefore;
+  frame->CreateScreenFonts();
+  test::ProcessEvents();
+  EXPECT_GT(ow->CharHeight(), charBefore);
+  EXPECT_EQ(rowHeight(), ow->CharHeight() + 2);
+  EXPECT_GT(rowHeight(), before);
 }
 
 TEST_F(OrganizationWindowsTest, EnterKeyOpensTheSelectedOrganization) {
