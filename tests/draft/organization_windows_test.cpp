@@ -392,3 +392,41 @@ TEST_F(OrganizationWindowsTest, EnterKeyOpensTheSelectedOrganization) {
 
 }  // namespace
 }  // namespace kt
+
+namespace kt {
+namespace {
+
+// A stand-in for a window another part of the program registers.
+class TStandInLineupWindow : public TDataChildWindow {
+ public:
+  TStandInLineupWindow(TDraftMainWindow* frame, TTeam* team)
+      : TDataChildWindow(frame, "Lineup", "MENUORG", 4, 1), team_(team) {}
+  const TObject* GetSubject() override { return team_; }
+  TTeam* GetTeam() override { return team_; }
+
+ private:
+  TTeam* team_;
+};
+
+TEST_F(OrganizationWindowsTest, RegisteredWindowsOpenOnceForTheirSubject) {
+  TOrganization* org = Disk()->NewOrganization("Hooks", "HO");
+  TTeam* team = org->AddTeam(org, "Sox", "Boston", "BOS");
+  TDraftMainWindow::TWindowMaker maker;
+  maker.showsSubject = [](TWindow* w, LPARAM subject) {
+    auto* lineup = dynamic_cast<TStandInLineupWindow*>(w);
+    return lineup && lineup->GetTeam() == reinterpret_cast<TTeam*>(subject);
+  };
+  maker.make = [](TDraftMainWindow& f, LPARAM subject) -> std::unique_ptr<TWindow> {
+    return std::make_unique<TStandInLineupWindow>(&f, reinterpret_cast<TTeam*>(subject));
+  };
+  TDraftMainWindow::RegisterWindowMaker(wm_OpenTeamLineup, maker);
+  frame->SendMessage(wm_OpenTeamLineup, 0, 0);  // no team: nothing
+  frame->SendMessage(wm_OpenTeamLineup, 0, ToLParam(team));
+  frame->SendMessage(wm_OpenTeamLineup, 0, ToLParam(team));
+  test::ProcessEvents();
+  EXPECT_EQ(ChildCount<TStandInLineupWindow>(), 1);
+  TDraftMainWindow::RegisterWindowMaker(wm_OpenTeamLineup, {});
+}
+
+}  // namespace
+}  // namespace kt
