@@ -374,10 +374,11 @@ void TOrganizationEditWindow::RenameNode() {
 void TOrganizationEditWindow::DeleteNode() {
   TOrgNode* node = SelectedNode();
   if (!node || !MayDeleteFrom(org_)) return;
+  // Every deletion asks, also of a league or division without teams.
   std::unique_ptr<TNodeList> teams = node->ListOf(ntTeam);
-  if (teams && teams->Count() > 0 &&
-      MessageBox(DeleteNodeQuestion(*node), DeleteNodeCaption(*node), mbYesNo | mbIconQuestion) !=
-          idYes)
+  bool holdsTeams = teams && teams->Count() > 0;
+  if (MessageBox(DeleteNodeQuestion(*node, holdsTeams), DeleteNodeCaption(*node),
+                 mbYesNo | mbIconQuestion) != idYes)
     return;
   TWaitCursor wait;
   int row = list_->GetSelIndex();

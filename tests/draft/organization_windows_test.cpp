@@ -182,11 +182,16 @@ TEST_F(OrganizationWindowsTest, DeletingATeamClosesItsRosterWindowAndMovesTheSel
   EXPECT_EQ(ChildCount<TTeamRosterEdit>(), 0);
   EXPECT_EQ(org->CountOf(ntTeam), 0);
   EXPECT_EQ(frame->Selection().item, league);
-  // The league now has no teams: it goes without a question.
+  // The league now has no teams: it is asked about too, without the line on teams.
   ClearMessageBoxes();
   Select(ow, "Only");
+  SetNextAnswer(idNo);
   ow->SendCommand(cm_DeleteNode);
-  EXPECT_TRUE(ShownMessages().empty());
+  ASSERT_EQ(ShownMessages().size(), 1u);
+  EXPECT_EQ(ShownMessages()[0].text, "Delete Only ?");
+  EXPECT_EQ(ShownMessages()[0].caption, "Delete League?");
+  EXPECT_EQ(ow->RowCount(), 1);
+  ow->SendCommand(cm_DeleteNode);
   EXPECT_EQ(ow->RowCount(), 0);
 }
 
