@@ -1,5 +1,7 @@
 #include "draft/data_child_window.h"
 
+#include <algorithm>
+
 #include <QListWidget>
 
 #include "data/data_disk.h"
@@ -42,6 +44,8 @@ TDataChildWindow::TDataChildWindow(TDraftMainWindow* frame, std::string_view tit
   OnMessage(WM_MDIACTIVATE, &TDataChildWindow::WMMDIActivateData);
   OnMessage(wm_FontChanged, &TDataChildWindow::WMFontChanged);
   OnMessage(WM_MEASUREITEM, &TDataChildWindow::WMMeasureItem);
+  // Keys in the lists keep their own meaning.
+  OnMessage(WM_VKEYTOITEM, [](TMessage& msg) { msg.result = -1; });
 
   OnCommand(cm_SaveDataDisk, [this](TMessage&) {
     if (TDataDisk* disk = GetDataDisk()) {
@@ -146,6 +150,34 @@ void TDataChildWindow::WMMDIActivateData(TMessage& msg) {
 bool TDataChildWindow::UpdateMenuState(int command, std::string& text, int maxLength, int&,
                                        bool&) {
   return DataMenuState(command, Context(), text, static_cast<std::size_t>(maxLength));
+}
+
+int TDataChildWindow::TextWidth(const std::string& text) {
+  auto dc = GetDC();
+  if (!dc) return 0;
+  TFontSpec old = dc->SelectFont(font_);
+  int w = dc->GetTextExtent(text).cx;
+  dc->SelectFont(old);
+  return w;
+}
+
+int TDataChildWindow::LayoutHeaderAndList(TWindow* header, TWindow* list, int rowHeight,
+                                          int headerExtra) {
+  TRect r = GetClientRect();
+  int h = r.Height();
+  int headerHeight = h < 2 * charHeight_ + 2 ? h : charHeight_ + headerExtra + h % rowHeight;
+  int listHeight = h - headerHeight;
+  header->MoveWindow(0, 0, r.Width(), headerHeight);
+  list->MoveWindow(0, headerHeight, r.Width(), listHeight);
+  return std::max(listHeight / rowHeight - 1, 1);
+}
+
+void TDataChildWindow::DrawEmptyRow(const TDrawItemStruct& dis, TColor focusBrush, TColor brush) {
+  TRect r = dis.rcItem;
+  r.bottom = r.top + charHeight_ + 2;
+  bool focus = (dis.itemState & ODS_FOCUS) != 0;
+  dis.dc->FillRect(r, focus ? focusBrush : brush);
+  if (!focus) dis.dc->FrameRect(r, Brush(3));
 }
 
 void TDataChildWindow::PrepareList(TListBox* list, TColor background) {

@@ -72,6 +72,16 @@ class TDataChildWindow : public TMenuMDIChild {
   TOrganization* CopyOrganization();
   void RenameOrganization();
 
+  // The width of `text` in the window font.
+  int TextWidth(const std::string& text);
+  // Header on top and list below, both across the client area: the header
+  // takes the whole height below two text lines, else a line plus
+  // `headerExtra` plus what leaves the list whole rows of `rowHeight`.
+  // Answers the list's page rows (at least 1).
+  int LayoutHeaderAndList(TWindow* header, TWindow* list, int rowHeight, int headerExtra);
+  // The focus row of an empty list: filled, and framed in brush 3 without the focus.
+  void DrawEmptyRow(const TDrawItemStruct& dis, TColor focusBrush, TColor brush);
+
   // A list of the window: its background and no horizontal scrolling.
   static void PrepareList(TListBox* list, TColor background);
 

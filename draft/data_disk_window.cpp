@@ -61,15 +61,6 @@ TOrganization* TDataDiskEditWindow::GetOrganization() {
   return row >= 0 && row < static_cast<int>(shown_.size()) ? shown_[row] : nullptr;
 }
 
-int TDataDiskEditWindow::TextWidth(const std::string& text) {
-  auto dc = GetDC();
-  if (!dc) return 0;
-  TFontSpec old = dc->SelectFont(WindowFont());
-  int w = dc->GetTextExtent(text).cx;
-  dc->SelectFont(old);
-  return w;
-}
-
 void TDataDiskEditWindow::Fill() {
   int selected = list_->GetSelIndex();
   list_->ClearList();
@@ -97,16 +88,8 @@ void TDataDiskEditWindow::FontChanged() {
 
 void TDataDiskEditWindow::Layout() {
   if (CharWidth() <= 0 || CharHeight() <= 0) return;
-  TRect r = GetClientRect();
-  int h = r.Height();
-  int rowHeight = CharHeight() + 3;
-  int headerHeight = h;
-  if (h >= 2 * CharHeight() + 2) headerHeight = CharHeight() + 1 + h % rowHeight;
-  int listHeight = h - headerHeight;
-  pageRows_ = std::max(listHeight / rowHeight - 1, 1);
   header_->SetColumnWidth(0, nameWidth_);
-  header_->MoveWindow(0, 0, r.Width(), headerHeight);
-  list_->MoveWindow(0, headerHeight, r.Width(), listHeight);
+  pageRows_ = LayoutHeaderAndList(header_, list_, CharHeight() + 3, 1);
   Invalidate();
 }
 
@@ -144,10 +127,7 @@ void TDataDiskEditWindow::WMDrawItem(TMessage& msg) {
   bool focus = (dis->itemState & ODS_FOCUS) != 0;
   bool selected = (dis->itemState & ODS_SELECTED) != 0;
   if (dis->itemId < 0 || dis->itemId >= static_cast<int>(shown_.size())) {
-    TRect r = dis->rcItem;
-    r.bottom = r.top + CharHeight() + 2;
-    dc.FillRect(r, focus ? Brush(2) : Brush(1));
-    if (!focus) dc.FrameRect(r, Brush(3));
+    DrawEmptyRow(*dis, Brush(2), Brush(1));
     return;
   }
   TOrganization* org = shown_[dis->itemId];

@@ -45,7 +45,6 @@ class TDataDiskEditWindow : public TDataChildWindow {
   void WMDataDiskSaved(TMessage& msg);
   void ListNotify(TMessage& msg);
   void Enter();
-  int TextWidth(const std::string& text);
 
   TColumnHeader* header_;
   int nameWidth_ = 0;

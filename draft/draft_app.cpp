@@ -1,16 +1,12 @@
 #include "draft/draft_app.h"
 
-#include "data/lineup_list.h"
 #include "data/organization.h"
 #include "draft/draft_main_window.h"
 #include "draft/lineup_unit.h"
 #include "framework/colors.h"
 #include "framework/menu_mdi_frame.h"
 #include "framework/report/report_colors.h"
-#include "season/player_status_schedule.h"
-#include "season/rules.h"
-#include "season/schedule.h"
-#include "season/stat_files.h"
+#include "season/season_units.h"
 
 namespace kt {
 
@@ -18,12 +14,8 @@ void DraftUnitInit() {
   static bool done = false;
   if (done) return;
   done = true;
-  DataModelUnitInit();
+  ModelUnitsInit();
   OrganizationUnitInit();
-  RulesUnitInit();
-  ScheduleUnitInit();
-  StatFilesUnitInit();
-  PlayerStatusUnitInit();
   ColorsUnitInit();
   MDIFrameworkUnitInit();
   ReportUnitInit();

@@ -62,8 +62,10 @@ std::string DeleteOrganizationQuestion(const TOrganization& org) {
   return "Delete entire organization \r" + org.NameString(0) + "?";
 }
 
-std::string DeleteNodeQuestion(const TOrgNode& node) {
-  std::string text = "Delete " + node.NameString(1) + " ?\r";
+std::string DeleteNodeQuestion(const TOrgNode& node, bool holdsTeams) {
+  std::string text = "Delete " + node.NameString(1) + " ?";
+  if (!holdsTeams) return text;
+  text += "\r";
   switch (node.NodeType()) {
     case ntLeague: return text + "All team's included in this league will be DELETED!";
     case ntDivision: return text + "All team's included in this division will be DELETED!";

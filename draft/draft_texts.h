@@ -30,8 +30,9 @@ TTeamRowFigures TeamRowFigures(const TTeam& team, int halfGamesBehind);
 // The question before deleting an organization.
 std::string DeleteOrganizationQuestion(const TOrganization& org);
 inline constexpr char kDeleteOrganizationCaption[] = "Delete Organization?";
-// The question and caption before deleting a league, division or team.
-std::string DeleteNodeQuestion(const TOrgNode& node);
+// The question and caption before deleting a league, division or team; the
+// second line, about the teams that go with it, only when it holds teams.
+std::string DeleteNodeQuestion(const TOrgNode& node, bool holdsTeams = true);
 std::string DeleteNodeCaption(const TOrgNode& node);
 
 // Deleting is refused for a protected organization and for one with season

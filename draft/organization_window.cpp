@@ -94,15 +94,6 @@ std::string TOrganizationEditWindow::RowName(const TOrgNode* node) const {
                                     : node->NameString(0);
 }
 
-int TOrganizationEditWindow::TextWidth(const std::string& text) {
-  auto dc = GetDC();
-  if (!dc) return 0;
-  TFontSpec old = dc->SelectFont(WindowFont());
-  int w = dc->GetTextExtent(text).cx;
-  dc->SelectFont(old);
-  return w;
-}
-
 int TOrganizationEditWindow::Fill(const TOrgNode* find) {
   if (!org_) return -1;
   list_->ClearList();
@@ -131,15 +122,8 @@ void TOrganizationEditWindow::FontChanged() {
 
 void TOrganizationEditWindow::Layout() {
   if (CharWidth() <= 0 || CharHeight() <= 0) return;
-  TRect r = GetClientRect();
-  int h = r.Height();
-  int rowHeight = CharHeight() + 2;
-  int headerHeight = h < 2 * CharHeight() + 2 ? h : CharHeight() + h % rowHeight;
-  int listHeight = h - headerHeight;
-  pageRows_ = std::max(listHeight / rowHeight - 1, 1);
   header_->SetColumnWidth(0, nameWidth_);
-  header_->MoveWindow(0, 0, r.Width(), headerHeight);
-  list_->MoveWindow(0, headerHeight, r.Width(), listHeight);
+  pageRows_ = LayoutHeaderAndList(header_, list_, CharHeight() + 2, 0);
   Invalidate();
 }
 
@@ -180,10 +164,7 @@ void TOrganizationEditWindow::WMDrawItem(TMessage& msg) {
   bool selected = (dis->itemState & ODS_SELECTED) != 0;
   TOrgNode* node = NodeAt(dis->itemId);
   if (!node) {
-    TRect r = dis->rcItem;
-    r.bottom = r.top + CharHeight() + 2;
-    dc.FillRect(r, focus ? Brush(2) : Brush(1));
-    if (!focus) dc.FrameRect(r, Brush(3));
+    DrawEmptyRow(*dis, Brush(2), Brush(1));
     return;
   }
   dc.FillRect(dis->rcItem, focus ? Brush(2) : Brush(1));
@@ -393,10 +374,11 @@ void TOrganizationEditWindow::RenameNode() {
 void TOrganizationEditWindow::DeleteNode() {
   TOrgNode* node = SelectedNode();
   if (!node || !MayDeleteFrom(org_)) return;
+  // Every deletion asks, also of a league or division without teams.
   std::unique_ptr<TNodeList> teams = node->ListOf(ntTeam);
-  if (teams && teams->Count() > 0 &&
-      MessageBox(DeleteNodeQuestion(*node), DeleteNodeCaption(*node), mbYesNo | mbIconQuestion) !=
-          idYes)
+  bool holdsTeams = teams && teams->Count() > 0;
+  if (MessageBox(DeleteNodeQuestion(*node, holdsTeams), DeleteNodeCaption(*node),
+                 mbYesNo | mbIconQuestion) != idYes)
     return;
   TWaitCursor wait;
   int row = list_->GetSelIndex();

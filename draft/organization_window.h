@@ -58,7 +58,6 @@ class TOrganizationEditWindow : public TDataChildWindow {
                        TOrgNode* container, std::uint16_t helpContext, TInputRequest& request);
   void Added(TOrgNode* node);
   void Enter();
-  int TextWidth(const std::string& text);
   std::string RowName(const TOrgNode* node) const;
 
   void WMSizeWindow(TMessage& msg);

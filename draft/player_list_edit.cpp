@@ -22,15 +22,7 @@ TDataDisk* TPlayerListEdit::GetDataDisk() { return org_ ? org_->DataDisk() : nul
 
 void TPlayerListEdit::ArrangeControls() {
   if (CharHeight() <= 0 || CharWidth() <= 0 || nameWidth_ <= 0) return;
-  TRect r = GetClientRect();
-  int h = r.Height();
-  int row = CharHeight() + 2;
-  int headerHeight = h < 2 * CharHeight() + 2 ? h : CharHeight() + h % row;
-  int listHeight = h - headerHeight;
-  pageRows_ = std::max(listHeight / row - 1, 1);
-  headerHeight_ = headerHeight;
-  header_->MoveWindow(0, 0, r.Width(), headerHeight);
-  list_->MoveWindow(0, headerHeight, r.Width(), listHeight);
+  pageRows_ = LayoutHeaderAndList(header_, list_, CharHeight() + 2, 0);
   SetColumns();
   Invalidate();
 }

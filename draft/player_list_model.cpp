@@ -129,7 +129,8 @@ const char* HandLetter(int hand) {
 std::string GradesText(const TPlayer& p) {
   std::string text;
   if (p.Record().startGrade > 0) text = IntToText(p.Record().startGrade);
-  if (p.Record().reliefGrade > 0) text += "/" + IntToText(p.Record().reliefGrade);
+  if (p.Record().reliefGrade > 0)
+    text += (text.empty() ? "" : "/") + IntToText(p.Record().reliefGrade);
   return text;
 }
 

@@ -80,15 +80,6 @@ void TPlayerListWindow::FontChanged() {
   ArrangeControls();
 }
 
-int TPlayerListWindow::TextWidth(const std::string& text) {
-  auto dc = GetDC();
-  if (!dc) return 0;
-  TFontSpec old = dc->SelectFont(WindowFont());
-  int w = dc->GetTextExtent(text).cx;
-  dc->SelectFont(old);
-  return w;
-}
-
 void TPlayerListWindow::MeasureColumns() {
   if (!players_) return;
   int widest = 0;
@@ -219,7 +210,7 @@ void TPlayerListWindow::WMSizeWindow(TMessage& msg) {
 
 void TPlayerListWindow::ListNotify(TMessage& msg) {
   if (msg.NotifyCode() == LBN_DBLCLK) ShowPlayerReport(SelectedListPlayer());
-  else if (msg.NotifyCode() == LBN_SETFOCUS) {
+  else if (msg.NotifyCode() == LBN_SETFOCUS || msg.NotifyCode() == LBN_SELCHANGE) {
     focusControl_ = list_;
     if (list_->GetSelIndex() < 0 && list_->GetCount() > 0) list_->SetSelIndex(0);
   }
@@ -233,14 +224,6 @@ void TPlayerListWindow::WMVKeyToItem(TMessage& msg) {
     return;
   }
   msg.result = -1;
-}
-
-void TPlayerListWindow::DrawEmptyRow(const TDrawItemStruct& dis, TColor focusBrush, TColor brush) {
-  TRect r = dis.rcItem;
-  r.bottom = r.top + CharHeight() + 2;
-  bool focus = (dis.itemState & ODS_FOCUS) != 0;
-  dis.dc->FillRect(r, focus ? focusBrush : brush);
-  if (!focus) dis.dc->FrameRect(r, Brush(3));
 }
 
 void TPlayerListWindow::WMDrawItemList(TMessage& msg) {

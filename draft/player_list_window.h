@@ -67,12 +67,10 @@ class TPlayerListWindow : public TDataChildWindow {
   const std::string& Column0Caption() const { return column0_; }
 
  protected:
-  int TextWidth(const std::string& text);
   // The list row of a player, -1 when he is not shown.
   int RowOf(const TPlayer* player) const;
   void SelectRow(int row, bool toTop);
   void DrawPlayerRow(const TDrawItemStruct& dis);
-  void DrawEmptyRow(const TDrawItemStruct& dis, TColor focusBrush, TColor brush);
   // WM_DRAWITEM: the list's rows; other controls get the default handling.
   void WMDrawItemList(TMessage& msg);
 
@@ -83,7 +81,7 @@ class TPlayerListWindow : public TDataChildWindow {
   int teamStep_ = 0;
   int pageRows_ = 1;
   TOwnerDrawList* list_;
-  TWindow* focusControl_ = nullptr;
+  mutable TWindow* focusControl_ = nullptr;
 
  private:
   void WMSetFocusWindow(TMessage& msg);

@@ -72,6 +72,7 @@ TTeamRosterEdit::TTeamRosterEdit(TDraftMainWindow* frame, TTeam* team, std::stri
   OnCommand(cm_AnnouncePlayer, [this](TMessage&) { Acquire(); });
   OnCommand(cm_DropPlayer, [this](TMessage&) { Drop(); });
   OnCommand(cm_DeletePlayer, [this](TMessage&) {
+    TrackFocus();
     if (focusControl_ == playersPane_ || focusControl_ == pitchersPane_) Drop();
     else RemoveFromList();
   });
@@ -103,7 +104,13 @@ void TTeamRosterEdit::SetupWindow() {
 
 const TObject* TTeamRosterEdit::GetSubject() { return team_; }
 
+void TTeamRosterEdit::TrackFocus() const {
+  TWindow* focus = TWindow::GetFocus();
+  if (focus == list_ || focus == playersPane_ || focus == pitchersPane_) focusControl_ = focus;
+}
+
 TPlayer* TTeamRosterEdit::GetPanePlayer() const {
+  TrackFocus();
   const TOwnerDrawList* pane = nullptr;
   const TPlayerList* list = nullptr;
   if (focusControl_ == playersPane_) pane = playersPane_, list = playersList_.get();
@@ -114,6 +121,7 @@ TPlayer* TTeamRosterEdit::GetPanePlayer() const {
 }
 
 TPlayer* TTeamRosterEdit::GetPlayer() {
+  TrackFocus();
   if (focusControl_ == playersPane_ || focusControl_ == pitchersPane_) return GetPanePlayer();
   return SelectedListPlayer();
 }
@@ -194,6 +202,7 @@ void TTeamRosterEdit::ArrangeControls() {
 }
 
 void TTeamRosterEdit::FocusNext(bool forward) {
+  TrackFocus();
   TWindow* order[] = {list_, pitchersPane_, playersPane_};
   if (!forward) std::swap(order[1], order[2]);
   int at = 0;

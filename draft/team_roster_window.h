@@ -49,6 +49,8 @@ class TTeamRosterEdit : public TPlayerListWindow {
   TWindow* FocusControl() const { return focusControl_; }
 
  private:
+  // The list or pane that has the focus now becomes the focus control.
+  void TrackFocus() const;
   void FillPane(TOwnerDrawList* pane, std::unique_ptr<TPlayerList>& list, std::uint16_t mask,
                 TColumnHeader* header, const char* label);
   void SetTitle();

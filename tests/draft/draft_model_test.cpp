@@ -186,6 +186,7 @@ TEST_F(DraftModelTest, RowsOfTheRatingsSet) {
   EXPECT_EQ(t[1], "P");
   EXPECT_EQ(t[7], "10/6");
   EXPECT_EQ(t[8], "*");
+  EXPECT_EQ(GradesText(*Disk().PlayerByNumber(9)), "7");  // a reliever's grade stands alone
   t = PlayerRowTexts(*frank, 0);
   EXPECT_EQ(t[1], "OF");  // a relief grade does not count as another position in the list
   EXPECT_EQ(ColumnSetOfKey(skBats), -1);

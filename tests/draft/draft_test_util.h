@@ -29,25 +29,6 @@
 
 namespace kt::test {
 
-// `count` players cycling through the positions C, 1B, 2B, 3B, SS, OF and
-// pitchers (every seventh a starter with grade 8); last names "P<nnn>" in
-// number order, so alphabetic order is number order.
-inline std::vector<FixturePlayer> GeneratedPlayers(int count) {
-  std::vector<FixturePlayer> players;
-  static const int kPositions[] = {2, 3, 4, 5, 6, 7, 1};
-  for (int i = 1; i <= count; ++i) {
-    char name[16];
-    std::snprintf(name, sizeof name, "P%03d", i);
-    int pos = kPositions[(i - 1) % 7];
-    FixturePlayer p{MakePlayerRec(name, "Al", pos, i % 3, 0, 5), {}, std::nullopt};
-    if (pos == 1) p.rec.startGrade = 8;
-    p.batting.atBats = static_cast<std::uint16_t>(100 + i);
-    p.batting.hits = static_cast<std::uint16_t>(i % 50);
-    players.push_back(p);
-  }
-  return players;
-}
-
 // Clicks the dialog's button `id`.
 inline void ClickButton(QWidget* dlg, int id) {
   if (auto* b = Find<QPushButton>(dlg, id)) b->click();
@@ -70,7 +51,7 @@ class DraftWindowTest : public TempDirTest {
     DraftUnitInit();
     FreeDataDisks();
     disk_ = std::make_unique<DiskFixture>(dir() / "install");
-    disk_->WritePlayers(GeneratedPlayers(PlayerCount()));
+    disk_->WritePlayers(GeneratedSquad(PlayerCount()));
     ClearMessageBoxes();
     app_ = std::make_unique<TDraftApp>();
     MakeFrame();

@@ -2,6 +2,8 @@
 // building an organization of two leagues with divisions and teams, saving
 // and reading it back, deletions that ask first or are refused.
 
+#include <QListWidget>
+
 #include "data/league.h"
 #include "data/named_list.h"
 #include "data/player_list.h"
@@ -180,11 +182,16 @@ TEST_F(OrganizationWindowsTest, DeletingATeamClosesItsRosterWindowAndMovesTheSel
   EXPECT_EQ(ChildCount<TTeamRosterEdit>(), 0);
   EXPECT_EQ(org->CountOf(ntTeam), 0);
   EXPECT_EQ(frame->Selection().item, league);
-  // The league now has no teams: it goes without a question.
+  // The league now has no teams: it is asked about too, without the line on teams.
   ClearMessageBoxes();
   Select(ow, "Only");
+  SetNextAnswer(idNo);
   ow->SendCommand(cm_DeleteNode);
-  EXPECT_TRUE(ShownMessages().empty());
+  ASSERT_EQ(ShownMessages().size(), 1u);
+  EXPECT_EQ(ShownMessages()[0].text, "Delete Only ?");
+  EXPECT_EQ(ShownMessages()[0].caption, "Delete League?");
+  EXPECT_EQ(ow->RowCount(), 1);
+  ow->SendCommand(cm_DeleteNode);
   EXPECT_EQ(ow->RowCount(), 0);
 }
 
@@ -217,8 +224,12 @@ TEST_F(OrganizationWindowsTest, NothingIsDeletedFromAnOrganizationWithStatistics
 
 TEST_F(OrganizationWindowsTest, DeletingAnOrganizationAsksAndClosesItsWindows) {
   TOrganization* org = Disk()->NewOrganization("Gone", "GO");
+  TTeam* team = org->AddTeam(org, "Sox", "Boston", "BOS");
   Disk()->NewOrganization("Kept", "KE");
   OpenOrg(org);
+  frame->SendMessage(wm_OpenTeamRoster, 0, ToLParam(team));
+  test::ProcessEvents();
+  ASSERT_EQ(ChildCount<TTeamRosterEdit>(), 1);
   TDataDiskEditWindow* dw = OpenDisk();
   ASSERT_EQ(dw->Shown().size(), 2u);
   dw->List()->SetSelIndex(0);
@@ -233,6 +244,7 @@ TEST_F(OrganizationWindowsTest, DeletingAnOrganizationAsksAndClosesItsWindows) {
   test::ProcessEvents();
   EXPECT_EQ(Disk()->Organizations()->Count(), 1);
   EXPECT_EQ(ChildCount<TOrganizationEditWindow>(), 0);
+  EXPECT_EQ(ChildCount<TTeamRosterEdit>(), 0);
   EXPECT_EQ(dw->Shown().size(), 1u);
   EXPECT_EQ(dw->List()->GetSelIndex(), 0);
   EXPECT_EQ(frame->Selection().item, nullptr);
@@ -280,6 +292,145 @@ TEST_F(OrganizationWindowsTest, MainMenuSaveItemNamesAllDisksWhenOneChanged) {
   EXPECT_EQ(text, "&Save Data Disk \tALL");
   Command(cm_SaveDataDisk);
   EXPECT_FALSE(Disk()->IsChanged());
+}
+
+TEST_F(OrganizationWindowsTest, CopyDialogKeepsItsDependenciesAndTheCopyOpens) {
+  TOrganization* org = Disk()->NewOrganization("Source", "SRC");
+  TLeague* league = org->AddLeague("Only", "", "ON");
+  org->AddTeam(league, "Sox", "Boston", "BOS");
+  TOrganizationEditWindow* ow = OpenOrg(org);
+  bool checked = false;
+  test::WhenDialogOpens([&checked](QDialog* dlg) {
+    // Proposed: every copy option, regular season, no player status.
+    EXPECT_EQ(test::Find<QLineEdit>(dlg, 110)->text(), "Source");
+    EXPECT_TRUE(test::Find<QCheckBox>(dlg, 322)->isChecked());
+    EXPECT_TRUE(test::Find<QRadioButton>(dlg, 330)->isChecked());
+    EXPECT_TRUE(test::Find<QRadioButton>(dlg, 341)->isChecked());  // Regular Season
+    test::Find<QCheckBox>(dlg, 320)->click();                      // schedule off
+    EXPECT_FALSE(test::Find<QCheckBox>(dlg, 321)->isChecked());
+    EXPECT_FALSE(test::Find<QCheckBox>(dlg, 322)->isChecked());
+    EXPECT_FALSE(test::Find<QRadioButton>(dlg, 332)->isEnabled());
+    test::Find<QCheckBox>(dlg, 322)->click();  // line-ups bring rules and schedule back
+    EXPECT_TRUE(test::Find<QCheckBox>(dlg, 320)->isChecked());
+    EXPECT_TRUE(test::Find<QCheckBox>(dlg, 321)->isChecked());
+    EXPECT_TRUE(test::Find<QRadioButton>(dlg, 332)->isEnabled());
+    EXPECT_TRUE(test::Find<QRadioButton>(dlg, 330)->isChecked());
+    // The source's own name is taken: refused until it differs.
+    test::ClickButton(dlg, 1);
+    test::ProcessEvents();
+    EXPECT_TRUE(dlg->isVisible());
+    test::Find<QLineEdit>(dlg, 110)->setText("Second Season");
+    test::Find<QLineEdit>(dlg, 120)->setText("SS");
+    checked = true;
+    test::ClickButton(dlg, 1);
+  });
+  ow->SendCommand(cm_CopyOrganization);
+  test::ProcessEvents();
+  EXPECT_TRUE(checked);
+  ASSERT_EQ(Disk()->Organizations()->Count(), 2);
+  EXPECT_EQ(ChildCount<TOrganizationEditWindow>(), 2);
+  TOrganizationEditWindow* copyWindow = nullptr;
+  for (TWindow* c : frame->Children())
+    if (auto* w = dynamic_cast<TOrganizationEditWindow*>(c); w && w->GetOrganization() != org) copyWindow = w;
+  ASSERT_NE(copyWindow, nullptr);
+  EXPECT_EQ(copyWindow->GetCaption(), "S87 - Second Season Edit");
+  EXPECT_EQ(copyWindow->RowCount(), 2);
+}
+
+TEST_F(OrganizationWindowsTest, ArrowKeysMoveTheSelectionInTheTree) {
+  TOrganization* org = Disk()->NewOrganization("Keys", "KE");
+  TLeague* league = org->AddLeague("Only", "", "ON");
+  org->AddTeam(league, "Sox", "Boston", "BOS");
+  org->AddTeam(league, "Cubs", "Chicago", "CHI");
+  TOrganizationEditWindow* ow = OpenOrg(org);
+  ow->List()->SetSelIndex(1);
+  ow->List()->SetFocus();
+  test::ProcessEvents();
+  test::PressKey(ow->List()->Widget(), Qt::Key_Down);
+  test::ProcessEvents();
+  EXPECT_EQ(ow->List()->GetSelIndex(), 2);
+}
+
+TEST_F(OrganizationWindowsTest, CascadedWindowsKeepAUsableSize) {
+  TOrganization* org = Disk()->NewOrganization("Cascade", "CA");
+  OpenDisk();
+  OpenOrg(org);
+  Command(cm_Cascade);
+  QSize room = frame->GetClientWindow()->Widget()->size();
+  QRect disk = Child<TDataDiskEditWindow>()->FrameWidget()->geometry();
+  QRect tree = Child<TOrganizationEditWindow>()->FrameWidget()->geometry();
+  EXPECT_GE(disk.width(), room.width() / 2);
+  EXPECT_GE(tree.height(), room.height() / 2);
+  EXPECT_GT(tree.top(), disk.top());
+}
+
+TEST_F(OrganizationWindowsTest, AFontChangeReachesTheWindowsAndTheirRows) {
+  TOrganization* org = Disk()->NewOrganization("Fonts", "FO");
+  org->AddLeague("Only", "", "ON");
+  TOrganizationEditWindow* ow = OpenOrg(org);
+  auto rowHeight = [&] {
+    auto* list = ow->List()->listWidget();
+    return list->visualItemRect(list->item(0)).height();
+  };
+  int before = rowHeight();
+  int charBefore = ow->CharHeight();
+  frame->Preferences().screenFont.height = -3 * charBefore;
+  frame->CreateScreenFonts();
+  test::ProcessEvents();
+  EXPECT_GT(ow->CharHeight(), charBefore);
+  EXPECT_EQ(rowHeight(), ow->CharHeight() + 2);
+  EXPECT_GT(rowHeight(), before);
+}
+
+TEST_F(OrganizationWindowsTest, EnterKeyOpensTheSelectedOrganization) {
+  TOrganization* org = Disk()->NewOrganization("Keyed", "KY");
+  TDataDiskEditWindow* dw = OpenDisk();
+  dw->List()->SetSelIndex(0);
+  dw->List()->SetFocus();
+  test::ProcessEvents();
+  test::PressKey(dw->List()->Widget(), Qt::Key_Return);
+  test::ProcessEvents();
+  TOrganizationEditWindow* ow = Child<TOrganizationEditWindow>();
+  ASSERT_NE(ow, nullptr);
+  EXPECT_EQ(ow->GetOrganization(), org);
+}
+
+}  // namespace
+}  // namespace kt
+
+namespace kt {
+namespace {
+
+// A stand-in for a window another part of the program registers.
+class TStandInLineupWindow : public TDataChildWindow {
+ public:
+  TStandInLineupWindow(TDraftMainWindow* frame, TTeam* team)
+      : TDataChildWindow(frame, "Lineup", "MENUORG", 4, 1), team_(team) {}
+  const TObject* GetSubject() override { return team_; }
+  TTeam* GetTeam() override { return team_; }
+
+ private:
+  TTeam* team_;
+};
+
+TEST_F(OrganizationWindowsTest, RegisteredWindowsOpenOnceForTheirSubject) {
+  TOrganization* org = Disk()->NewOrganization("Hooks", "HO");
+  TTeam* team = org->AddTeam(org, "Sox", "Boston", "BOS");
+  TDraftMainWindow::TWindowMaker maker;
+  maker.showsSubject = [](TWindow* w, LPARAM subject) {
+    auto* lineup = dynamic_cast<TStandInLineupWindow*>(w);
+    return lineup && lineup->GetTeam() == reinterpret_cast<TTeam*>(subject);
+  };
+  maker.make = [](TDraftMainWindow& f, LPARAM subject) -> std::unique_ptr<TWindow> {
+    return std::make_unique<TStandInLineupWindow>(&f, reinterpret_cast<TTeam*>(subject));
+  };
+  TDraftMainWindow::RegisterWindowMaker(wm_OpenTeamLineup, maker);
+  frame->SendMessage(wm_OpenTeamLineup, 0, 0);  // no team: nothing
+  frame->SendMessage(wm_OpenTeamLineup, 0, ToLParam(team));
+  frame->SendMessage(wm_OpenTeamLineup, 0, ToLParam(team));
+  test::ProcessEvents();
+  EXPECT_EQ(ChildCount<TStandInLineupWindow>(), 1);
+  TDraftMainWindow::RegisterWindowMaker(wm_OpenTeamLineup, {});
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "data/team.h"
 #include "draft/player_list_edit.h"
 #include "draft/team_roster_window.h"
+#include "framework/status_line.h"
 #include "tests/draft/draft_test_util.h"
 
 namespace kt {
@@ -294,6 +295,34 @@ TEST_F(PlayerListWindowsTest, TabInADialogMovesBetweenItsControls) {
   pw->SendCommand(cm_NewList);
   test::ProcessEvents();
   EXPECT_TRUE(moved);
+}
+
+TEST_F(PlayerListWindowsTest, TabKeyMovesBetweenTheListAndTheRosterPanes) {
+  TTeamRosterEdit* rw = Roster(boston);
+  rw->List()->SetFocus();
+  test::ProcessEvents();
+  test::PressKey(rw->List()->Widget(), Qt::Key_Tab);
+  test::ProcessEvents();
+  EXPECT_EQ(rw->FocusControl(), rw->PitchersPane());
+  test::PressKey(rw->PitchersPane()->Widget(), Qt::Key_Tab);
+  test::ProcessEvents();
+  EXPECT_EQ(rw->FocusControl(), rw->PlayersPane());
+  // The pane player is the one Drop works on: Boston's catcher comes first.
+  ASSERT_NE(rw->GetPanePlayer(), nullptr);
+  EXPECT_EQ(rw->GetPanePlayer()->Number(), 1);
+  test::PressKey(rw->PlayersPane()->Widget(), Qt::Key_Backtab, Qt::ShiftModifier);
+  test::ProcessEvents();
+  EXPECT_EQ(rw->FocusControl(), rw->PitchersPane());
+  EXPECT_EQ(rw->GetPanePlayer(), nullptr);  // Boston has no pitcher
+}
+
+TEST_F(PlayerListWindowsTest, ClosingEveryWindowLeavesTheStatusLineWithoutSubject) {
+  ViewPlayers(org);
+  Roster(boston);
+  Command(cm_CloseAll);
+  test::ProcessEvents();
+  EXPECT_EQ(ChildCount<TTeamRosterEdit>() + ChildCount<TPlayerListEdit>(), 0);
+  EXPECT_EQ(frame->StatusLine()->Subject(), nullptr);
 }
 
 TEST_F(PlayerListWindowsTest, ViewPlayersClosesWithItsOrganizationAndKeepsOtherChanges) {

@@ -44,6 +44,49 @@ TEST_F(ScreenshotTest, DraftWindows) {
   shot("4_roster");
   Command(cm_Tile);
   shot("5_tiled");
+  auto dialogShot = [&](const char* name) {
+    test::WhenDialogOpens([out, name](QDialog* dlg) {
+      test::ProcessEvents();
+      dlg->grab().save(QString("%1/%2.png").arg(out, name));
+      test::ClickButton(dlg, 2);
+    });
+  };
+  auto* players = Child<TPlayerListEdit>();
+  dialogShot("6_search");
+  players->SendCommand(cm_NewList);
+  dialogShot("7_copy");
+  players->SendCommand(cm_CopyOrganization);
+  test::ProcessEvents();
+}
+
+// The installed sample season (KT_SAMPLE_WINDIR: its settings directory).
+TEST_F(ScreenshotTest, SampleSeason) {
+  const char* out = std::getenv("KT_SCREENSHOT_DIR");
+  const char* sample = std::getenv("KT_SAMPLE_WINDIR");
+  if (!out || !sample) GTEST_SKIP() << "KT_SCREENSHOT_DIR or KT_SAMPLE_WINDIR not set";
+  setenv("KT_WINDIR", sample, 1);
+  Restart();
+  ASSERT_GT(DataDisks()->Count(), 0);
+  TDataDisk* disk = DataDisks()->At(0);
+  ASSERT_GT(disk->Organizations()->Count(), 0);
+  TOrganization* org = disk->Organizations()->At(0);
+  auto teams = org->ListOf(ntTeam);
+  ASSERT_TRUE(teams);
+  auto shot = [&](const char* name) {
+    test::ProcessEvents();
+    frame->FrameWidget()->grab().save(QString("%1/%2.png").arg(out, name));
+  };
+  frame->SendMessage(wm_OpenDataDisk, 0, ToLParam(disk));
+  frame->SendMessage(wm_OpenOrganization, 0, ToLParam(org));
+  shot("s1_organization");
+  frame->SendMessage(wm_ViewPlayers, 0, ToLParam(org));
+  Child<TPlayerListEdit>()->SendCommand(cm_SortFirst);
+  shot("s2_viewplayers");
+  frame->SendMessage(wm_OpenTeamRoster, 0, ToLParam(teams->At(0)));
+  shot("s3_roster");
+  Command(cm_Cascade);
+  shot("s4_cascaded");
+  CloseFrame();  // nothing of the sample is changed or saved
 }
 
 }  // namespace
