@@ -9,7 +9,7 @@
 #include "data/player.h"
 #include "data/standings_list.h"
 #include "data/team.h"
-#include "draft/lineup_window_support.h"
+#include "draft/report_support.h"
 #include "framework/report/report_colors.h"
 #include "framework/report/report_table.h"
 #include "framework/report/report_text.h"
@@ -65,9 +65,7 @@ std::unique_ptr<TReport> TLeagueRosterReport::Clone() { return std::make_unique<
 std::string TLeagueRosterReport::GetTitle(std::size_t maxLength) {
   if (!node_ || EntryCount() == 0 || !node_->Organization() || !node_->Organization()->DataDisk())
     return TReport::GetTitle(maxLength);
-  std::string name = node_->Organization()->DataDisk()->DirName() + " - " + node_->NameString(1);
-  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::toupper(c); });
-  return (name + " Roster Report").substr(0, maxLength);
+  return ReportTitle(*node_->Organization()->DataDisk(), node_->NameString(1), " Roster Report", maxLength);
 }
 
 std::unique_ptr<TReport> TLeagueRosterReport::TeamTable(TOrgNode* node, bool pitchers) {

@@ -9,6 +9,7 @@
 #include "data/player.h"
 #include "data/player_list.h"
 #include "data/team.h"
+#include "draft/report_support.h"
 #include "framework/report/report_colors.h"
 #include "framework/report/report_table.h"
 #include "framework/report/report_text.h"
@@ -92,9 +93,7 @@ std::unique_ptr<TReport> TLineupReport::Clone() { return std::make_unique<TLineu
 
 std::string TLineupReport::GetTitle(std::size_t maxLength) {
   if (!disk_ || !team_) return TReport::GetTitle(maxLength);
-  std::string name = disk_->DirName() + " - " + team_->NameString(TTeam::tnCityAndNickname);
-  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::toupper(c); });
-  return (name + " Lineup Report").substr(0, maxLength);
+  return ReportTitle(*disk_, team_->NameString(TTeam::tnCityAndNickname), " Lineup Report", maxLength);
 }
 
 TCollection<TPlayer>* TLineupReport::NewPlayers() {

@@ -1,7 +1,6 @@
 #include "draft/lineup_window_support.h"
 
 #include "data/lineup_list.h"
-#include "data/player_list.h"
 #include "data/team.h"
 #include "draft/draft_messages.h"
 
@@ -28,15 +27,6 @@ bool TeamAboutToGo(const TTeam* team, int kind, const TOrgNode* node) {
   if (!team || !node || kind != dcAboutToDelete || node->Organization() != team->Organization())
     return false;
   return node == team || TOrgNode::IsWithin(team, node);
-}
-
-std::vector<TPlayer*> SortedRoster(TTeam& team, std::uint16_t mask) {
-  TPlayerList list(30, skPositionRating, skName);
-  team.FilterRoster(mask, list);
-  std::vector<TPlayer*> out;
-  for (int i = 0; i < list.Count(); ++i) out.push_back(list.At(i));
-  list.DeleteAll();
-  return out;
 }
 
 }  // namespace kt

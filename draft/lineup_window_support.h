@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "framework/input_dialog.h"
 
@@ -12,7 +11,6 @@ namespace kt {
 
 class TLineupList;
 class TOrgNode;
-class TPlayer;
 class TTeam;
 
 // One field "&Name" of at most 20 characters, required, tested against
@@ -23,9 +21,5 @@ TInputRequest LineupNameRequest(std::string caption, std::string text, bool mayO
 // Whether wm_DataChanged (kind, node) says that `team` is about to go: the
 // team itself, or its division, league or organization, about to be deleted.
 bool TeamAboutToGo(const TTeam* team, int kind, const TOrgNode* node);
-
-// The team's roster players whose position code has its bit in `mask`, by
-// position group and rating, then by name.
-std::vector<TPlayer*> SortedRoster(TTeam& team, std::uint16_t mask);
 
 }  // namespace kt

@@ -8,7 +8,7 @@
 #include "data/player.h"
 #include "data/player_stats.h"
 #include "data/team.h"
-#include "draft/lineup_window_support.h"
+#include "draft/report_support.h"
 #include "framework/report/report_colors.h"
 #include "framework/report/report_table.h"
 #include "framework/report/table_line.h"
@@ -84,9 +84,7 @@ std::unique_ptr<TReport> TTeamRosterReport::Clone() { return std::make_unique<TT
 
 std::string TTeamRosterReport::GetTitle(std::size_t maxLength) {
   if (!team_ || !team_->DataDisk()) return TReport::GetTitle(maxLength);
-  std::string name = team_->DataDisk()->DirName() + " - " + team_->NameString(TTeam::tnCityAndNickname);
-  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::toupper(c); });
-  return (name + " Roster Report").substr(0, maxLength);
+  return ReportTitle(*team_->DataDisk(), team_->NameString(TTeam::tnCityAndNickname), " Roster Report", maxLength);
 }
 
 void TTeamRosterReport::Build() {
