@@ -180,8 +180,14 @@ TCacheEntry* ReadAround(TRecordFileState& f, std::int32_t n) {
   if (n >= inFile) return nullptr;
   std::int64_t first = n - n % group;
   std::int64_t last = std::min(first + group, inFile);  // exclusive
-  // Only the records around n that are not cached yet.
-  while (first < n && f.cache->Find(static_cast<std::int32_t>(first))) ++first;
+  // The run of records around n that are not cached yet: a cached record,
+  // changed or not, is never replaced by its disk copy.
+  for (std::int64_t i = n - 1; i >= first; --i) {
+    if (f.cache->Find(static_cast<std::int32_t>(i))) {
+      first = i + 1;
+      break;
+    }
+  }
   for (std::int64_t i = n + 1; i < last; ++i) {
     if (f.cache->Find(static_cast<std::int32_t>(i))) {
       last = i;
