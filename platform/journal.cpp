@@ -142,10 +142,15 @@ std::uint16_t Apply(const std::string& dir, const std::vector<Change>& changes) 
   for (const Change& c : changes) {
     if (c.kind != kReplace) continue;
     std::string source = Join(dir, c.source);
-    // Gone, or a newer file of the same name: renamed before a crash.
+    std::string target = Join(dir, c.path);
     std::uint64_t inode, size;
-    if (!Identity(source, inode, size) || inode != c.inode || size != c.size) continue;
-    if (std::uint16_t e = RawRename(source, Join(dir, c.path))) return e;
+    if (!Identity(source, inode, size) || inode != c.inode || size != c.size) {
+      // Renamed before: the target is the committed file. Anything else means
+      // the committed file is lost; the journal stays.
+      if (Identity(target, inode, size) && inode == c.inode && size == c.size) continue;
+      return TRawFile::kFileNotFound;
+    }
+    if (std::uint16_t e = RawRename(source, target)) return e;
     renamed = true;
   }
   if (renamed) {
@@ -412,7 +417,10 @@ std::uint16_t TFileTransaction::Commit() {
   if (err) {
     // Not durable yet: take the journal back. A whole journal that cannot be
     // removed will be replayed, so the change counts as made.
-    if (RawRemove(journal) != 0 && written_whole) durable_ = true;
+    if (RawRemove(journal) != 0 && written_whole) {
+      durable_ = true;
+      return finish(RecoverLocked(dirAbs_) == 0 ? 0 : err);
+    }
     return finish(err);
   }
   durable_ = true;
@@ -434,8 +442,11 @@ std::uint16_t TFileTransaction::Commit() {
     }
     changes.push_back(std::move(c));
   }
-  if (std::uint16_t e = Apply(dirAbs_, changes)) return finish(e);
-  if (std::uint16_t e = RawRemove(journal)) return finish(e);
+  std::uint16_t applied = Apply(dirAbs_, changes);
+  if (!applied) applied = RawRemove(journal);
+  // Durable but not complete: recovery finishes it at once when it can,
+  // else at the next open; the journal and every source stay until then.
+  if (applied) return finish(RecoverLocked(dirAbs_) == 0 ? 0 : applied);
   // Should the removal be lost in a crash, the journal replays the same bytes
   // again (the next commit's folder flush makes it final), so a failure of
   // this flush does not fail the commit.

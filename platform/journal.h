@@ -40,9 +40,12 @@
 //   if (txn.Commit() != 0 && !txn.Durable()) ...nothing changed;
 //
 // A path may take part in page writes or in a replacement, not both, and
-// every path must lie inside the transaction's directory. A replacement whose
-// source is gone at replay counts as done, so after a Commit that failed but
-// is Durable() the sources must stay until RecoverJournal has run.
+// every path must lie inside the transaction's directory. At replay a
+// replacement whose source is gone counts as done only when its target is the
+// committed file; otherwise recovery fails and the journal stays. So after a
+// Commit that failed but is Durable() the sources must stay until
+// RecoverJournal has run, and a staging folder is cleared only after a
+// successful RecoverJournal of its directory.
 
 #include <cstddef>
 #include <cstdint>
@@ -88,7 +91,9 @@ class TFileTransaction {
   std::uint16_t Commit();
 
   // True when Commit got as far as a complete journal on the disk: even when
-  // it then failed, the change is there after the next recovery.
+  // it then failed, the change is there after the next recovery. A failure
+  // past that point is first retried by a recovery; Commit answers an error
+  // only when the change is still incomplete.
   bool Durable() const { return durable_; }
 
  private:

@@ -65,21 +65,24 @@ bool DifferentLeagues(const TOrganization& org, const TTeam& a, const TTeam& b) 
   return la != nullptr && lb != nullptr && la != lb;
 }
 
-// Writes every change of the apply in one commit. True when it reached the
-// disk (at the latest with the next recovery of the directory).
-bool CommitGame(TOrganization& org, TSchedule& schedule, TStatFiles& stats,
-                TPlayerStatusFile* status) {
+enum class TCommitResult { failed, done, incomplete };
+
+// Writes every change of the apply in one commit.
+TCommitResult CommitGame(TOrganization& org, TSchedule& schedule, TStatFiles& stats,
+                         TPlayerStatusFile* status) {
   const fs::path dir = ResolvePathNoCase(fs::path(org.DirPath()).parent_path());
   const fs::path staging = dir / kApplyStagingFolder;
+  // The staged files of an earlier incomplete commit are needed until its
+  // journal has been recovered.
+  if (RecoverJournal(dir.string()) != 0) return TCommitResult::failed;
   std::error_code ec;
   fs::remove_all(staging, ec);
-  if (!fs::create_directory(staging, ec)) return false;
+  if (!fs::create_directory(staging, ec)) return TCommitResult::failed;
 
-  bool ok = true;
-  bool durable = false;
+  TCommitResult result = TCommitResult::failed;
   {
     TFileTransaction txn(dir.string());
-    ok = stats.FlushInto(txn) && (status == nullptr || status->FlushInto(txn));
+    bool ok = stats.FlushInto(txn) && (status == nullptr || status->FlushInto(txn));
     const std::string data = schedule.StoredForm();
     ok = ok && !data.empty() && WriteWholeFile((staging / TSchedule::kFileName).string(), data);
     ok = ok && org.WriteOrgDatTo(staging.string() + "/");
@@ -89,17 +92,19 @@ bool CommitGame(TOrganization& org, TSchedule& schedule, TStatFiles& stats,
       txn.ReplaceFile(ResolvePathNoCase(dir / "ORG.DAT").string(), (staging / "ORG.DAT").string());
       txn.ReplaceFile(ResolvePathNoCase(dir / "ORG.I00").string(), (staging / "ORG.I00").string());
       const std::uint16_t code = txn.Commit();
-      durable = code == 0 || txn.Durable();
-      // Files staged into a commit that failed hold an error; reading them
-      // again picks up whatever the journal kept.
-      if (code != 0) {
-        stats.DiscardChanges();
-        if (status != nullptr) status->DiscardChanges();
-      }
+      result = code == 0 ? TCommitResult::done
+               : txn.Durable() ? TCommitResult::incomplete
+                               : TCommitResult::failed;
+    }
+    // Files staged into a commit that failed hold an error; reading them
+    // again picks up whatever the journal kept.
+    if (result != TCommitResult::done) {
+      stats.DiscardChanges();
+      if (status != nullptr) status->DiscardChanges();
     }
   }
-  fs::remove_all(staging, ec);
-  return ok && durable;
+  if (result != TCommitResult::incomplete) fs::remove_all(staging, ec);
+  return result;
 }
 
 }  // namespace
@@ -171,9 +176,14 @@ TApplyOutcome ApplyGameResult(TSchedule& schedule, std::int16_t homeTeamId, int 
   if (DifferentLeagues(*org, *visitor, *home)) org->SetFlags(ofILStatistics);
   schedule.Changed();
 
-  if (!CommitGame(*org, schedule, *stats, status)) {
-    undo.Run();
-    return TApplyOutcome::failed;
+  switch (CommitGame(*org, schedule, *stats, status)) {
+    case TCommitResult::failed:
+      undo.Run();
+      return TApplyOutcome::failed;
+    case TCommitResult::incomplete:
+      return TApplyOutcome::incomplete;
+    case TCommitResult::done:
+      break;
   }
   schedule.ClearModified();
   return TApplyOutcome::applied;

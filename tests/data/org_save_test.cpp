@@ -438,5 +438,65 @@ TEST_F(OrgSaveTest, SaveStoppedAnywhereLeavesTheOldOrTheNewOrganization) {
   EXPECT_GT(sawNew, 0);
 }
 
+// A failing write, or a full disk, at every write point of a save. A save
+// that reports no error has landed; one that reports an error leaves the old
+// organization or, past the durable point, the new one once a new run has
+// recovered the files. Never a mix, never a save lost without a message.
+TEST_F(OrgSaveTest, FailedWriteAtAnyPointOfASaveIsReportedOrLands) {
+  const std::uint16_t number = BuildAndSave().org->Number();
+  Reload();
+  const auto oldSnap = Snapshot(*FindOrg(number));
+  auto change = [&](TOrganization& org) {
+    bool inLineup = false;
+    org.TeamById(5)->RemovePlayer(Disk().PlayerByNumber(3), inLineup);
+    org.TeamById(6)->AddPlayer(Disk().PlayerByNumber(9));
+    org.AddTeam(org.FindNode(nmDivision, 4), "Angels", "Anaheim", "");
+    org.SetFlags(ofStatistics);
+  };
+  change(*FindOrg(number));
+  const auto newSnap = Snapshot(*FindOrg(number));
+  Reload();
+  const fs::path backup = dir() / "backup";
+  fs::copy(OrgDir(number), backup);
+
+  for (const bool fullDisk : {false, true}) {
+    bool completed = false;
+    int reported = 0, landedAnyway = 0;
+    for (std::int64_t n = 1; n < 400 && !completed; ++n) {
+      SCOPED_TRACE(std::string(fullDisk ? "full disk" : "failing write") + " at " +
+                   std::to_string(n));
+      change(*FindOrg(number));
+      SetFaultPlan(TFaultPlan{n, fullDisk, 0, {}});
+      bool error = false;
+      try {
+        Disk().SaveChanges();
+      } catch (const FatalError&) {
+        error = true;
+      }
+      completed = WritePointCount() < n;
+      ClearFaultPlan();
+      Reload();
+      TOrganization* org = FindOrg(number);
+      ASSERT_NE(org, nullptr);
+      const auto snap = Snapshot(*org);
+      if (!error) {
+        EXPECT_EQ(snap, newSnap);
+      } else {
+        ++reported;
+        EXPECT_TRUE(snap == oldSnap || snap == newSnap);
+        landedAnyway += snap == newSnap;
+      }
+      Reload();
+      fs::remove_all(OrgDir(number));
+      fs::copy(backup, OrgDir(number));
+    }
+    EXPECT_TRUE(completed);
+    EXPECT_GT(reported, 0);
+    if (fullDisk) {
+      EXPECT_GT(landedAnyway, 0);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kt

@@ -329,7 +329,8 @@ class ApplyGameTest : public test::OrgTest {
     schedule->GameResult(home, day, 1)->SetResultRec(rec);
 
     const TApplyOutcome outcome = ApplyGameResult(*schedule, home, day, 1);
-    if (outcome == TApplyOutcome::applied) {
+    // An incomplete apply is durable: the game counts.
+    if (outcome == TApplyOutcome::applied || outcome == TApplyOutcome::incomplete) {
       if (CountsForWonLost(status)) {
         const bool visitorWins = vr > hr;
         totals_.wonLost[visitorWins ? visitor : home].first += 1;
@@ -417,6 +418,7 @@ class ApplyGameTest : public test::OrgTest {
   // The applied flags and counts as the files hold them, read by a new run.
   struct DiskState {
     std::vector<bool> applied;
+    std::map<int, int> appliedGames;  // by team, from the schedule
     std::map<int, std::pair<int, int>> wonLost;
     std::map<int, int> secondPlayerGames;  // by team
     bool operator==(const DiskState&) const = default;
@@ -433,7 +435,10 @@ class ApplyGameTest : public test::OrgTest {
         const TGame* game = org_->Schedule()->GameFor(isRef, n, static_cast<std::int16_t>(id), day);
         if (game == nullptr || isRef) continue;
         const TGameResult* r = org_->Schedule()->GameResult(static_cast<std::int16_t>(id), day, 1);
-        state.applied.push_back(r != nullptr && r->Applied());
+        const bool applied = r != nullptr && r->Applied();
+        state.applied.push_back(applied);
+        state.appliedGames[game->HomeId()] += applied;
+        state.appliedGames[game->VisitorId()] += applied;
       }
     }
     for (int id = 5; id <= 8; ++id) {
@@ -545,7 +550,7 @@ TEST_F(ApplyGameTest, DiskErrorAtAnyWritePointChangesNothing) {
     // Past the point where the commit is durable the game counts as
     // applied, and is counted once.
     ExpectTotals();
-    if (outcome == TApplyOutcome::applied) break;
+    if (outcome == TApplyOutcome::applied || outcome == TApplyOutcome::incomplete) break;
     ASSERT_EQ(outcome, TApplyOutcome::failed);
     EXPECT_FALSE(Schedule()->GameResult(7, 1, 1)->Applied());
     ++failed;
@@ -601,6 +606,101 @@ TEST_F(ApplyGameTest, CrashAtAnyWritePointLeavesTheGameWholeOrUnapplied) {
   EXPECT_GT(stopped, 40);
   EXPECT_GT(foundBefore, 0);
   EXPECT_GT(foundAfter, 0);
+}
+
+// The files checked against each other: every team's won-lost games, and the
+// games of its second player (who plays every game) in the statistics,
+// match the games the schedule holds as applied.
+void ExpectConsistent(const std::map<int, int>& appliedGames,
+                      const std::map<int, std::pair<int, int>>& wonLost,
+                      const std::map<int, std::pair<int, int>>& wonLostAtStart,
+                      const std::map<int, int>& secondPlayerGames) {
+  for (int id = 5; id <= 8; ++id) {
+    const int games = appliedGames.count(id) ? appliedGames.at(id) : 0;
+    const auto [w, l] = wonLost.at(id);
+    const auto [w0, l0] = wonLostAtStart.at(id);
+    EXPECT_EQ(w + l - w0 - l0, games) << "won-lost games of team " << id;
+    EXPECT_EQ(secondPlayerGames.at(id), games) << "statistics games of team " << id;
+  }
+}
+
+// A failing write, or a full disk, at every write point of an apply. The
+// files are then read by a new run (so that recovery runs), or the program
+// plays on (retrying the game, applying the next one, saving); either way
+// the schedule, the won-lost records and the statistics agree, the outcome
+// tells whether the game is in, and no game counts twice.
+TEST_F(ApplyGameTest, FailedWriteAtAnyPointLeavesFilesThatAgree) {
+  const std::map<int, std::pair<int, int>> start = totals_.wonLost;
+  ASSERT_EQ(PlayAndApply(0), TApplyOutcome::applied);
+  Schedule()->NextDay();
+  Disk().SaveChanges();
+  const fs::path base = dir().string() + ".base";
+  fs::remove_all(base);
+  fs::copy(dir(), base, fs::copy_options::recursive);
+  const Totals totalsAtBase = totals_;
+  auto restore = [&] {
+    Reload();
+    for (const auto& entry : fs::directory_iterator(dir())) fs::remove_all(entry.path());
+    for (const auto& entry : fs::directory_iterator(base))
+      fs::copy(entry.path(), dir() / entry.path().filename(), fs::copy_options::recursive);
+    Reload();
+    org_ = FindOrg(orgNumber_);
+    totals_ = totalsAtBase;
+  };
+  const DiskState before = ReadDiskState();
+  struct Case {
+    const char* name;
+    bool fullDisk;
+    bool playOn;
+  };
+  for (const Case c : {Case{"failing write, new run", false, false},
+                       Case{"full disk, new run", true, false},
+                       Case{"failing write, playing on", false, true},
+                       Case{"full disk, playing on", true, true}}) {
+    int failed = 0, incomplete = 0;
+    bool completed = false;
+    for (std::int64_t n = 1; n < 400 && !completed; ++n) {
+      SCOPED_TRACE(std::string(c.name) + ", write point " + std::to_string(n));
+      restore();
+      SetFaultPlan(TFaultPlan{n, c.fullDisk, 0, {}});
+      const TApplyOutcome outcome = PlayAndApply(1);
+      const bool faultReached = WritePointCount() >= n;
+      ClearFaultPlan();
+      ASSERT_TRUE(outcome == TApplyOutcome::applied || outcome == TApplyOutcome::failed ||
+                  outcome == TApplyOutcome::incomplete);
+      completed = !faultReached;
+      failed += outcome == TApplyOutcome::failed;
+      incomplete += outcome == TApplyOutcome::incomplete;
+      if (c.playOn) {
+        if (outcome == TApplyOutcome::failed) {
+          EXPECT_FALSE(Schedule()->GameResult(7, 1, 1)->Applied());
+          ASSERT_EQ(PlayAndApply(1), TApplyOutcome::applied);
+        }
+        Schedule()->NextDay();
+        ASSERT_EQ(PlayAndApply(2), TApplyOutcome::applied);
+        Disk().SaveChanges();
+        ExpectTotals();
+      }
+      const std::map<int, std::pair<int, int>> expectedWonLost = totals_.wonLost;
+      const DiskState found = ReadDiskState();
+      ExpectConsistent(found.appliedGames, found.wonLost, start, found.secondPlayerGames);
+      EXPECT_EQ(found.wonLost, expectedWonLost);
+      if (!c.playOn) {
+        // Failed: as before; applied or incomplete: the game is in.
+        EXPECT_EQ(found == before, outcome == TApplyOutcome::failed);
+        EXPECT_EQ(found.applied[1], outcome != TApplyOutcome::failed);
+      } else {
+        EXPECT_TRUE(found.applied[1] && found.applied[2]);
+      }
+    }
+    EXPECT_TRUE(completed) << c.name;
+    EXPECT_GT(failed, 20) << c.name;
+    // A full disk past the durable point cannot complete at once.
+    if (c.fullDisk) {
+      EXPECT_GT(incomplete, 0) << c.name;
+    }
+  }
+  fs::remove_all(base);
 }
 
 // Unscheduled boxscores ------------------------------------------------------
