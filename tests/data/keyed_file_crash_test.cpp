@@ -409,5 +409,43 @@ TEST_F(KeyedFileCrashTest, DamagedJournalIsDropped) {
   }
 }
 
+// A commit stopped by a full disk past its durable point keeps its journal;
+// recovery completes it from the staged file, and fails (keeping the
+// journal) when the staged file is gone instead of counting it as done.
+TEST_F(KeyedFileCrashTest, RecoveryNeedsTheStagedFileOfADurableCommit) {
+  const fs::path run = dir() / "run";
+  fs::create_directories(run);
+  auto read = [](const fs::path& p) {
+    std::string s;
+    std::ifstream(p) >> s;
+    return s;
+  };
+  for (const bool lost : {false, true}) {
+    SCOPED_TRACE(lost ? "staged file lost" : "staged file kept");
+    bool found = false;
+    for (std::int64_t n = 1; n < 20 && !found; ++n) {
+      std::ofstream(run / "TARGET.TXT", std::ios::trunc) << "old";
+      std::ofstream(run / "NEW.TXT", std::ios::trunc) << "new";
+      TFileTransaction txn(run.string());
+      txn.ReplaceFile((run / "TARGET.TXT").string(), (run / "NEW.TXT").string());
+      SetFaultPlan(TFaultPlan{n, true, 0, {}});
+      const std::uint16_t code = txn.Commit();
+      ClearFaultPlan();
+      if (code == 0 || !txn.Durable()) {
+        ASSERT_EQ(RecoverJournal(run.string()), 0);
+        continue;
+      }
+      found = true;
+      ASSERT_TRUE(fs::exists(run / kJournalFileName));
+      if (lost) fs::remove(run / "NEW.TXT");
+      EXPECT_EQ(RecoverJournal(run.string()) != 0, lost);
+      EXPECT_EQ(fs::exists(run / kJournalFileName), lost);
+      EXPECT_EQ(read(run / "TARGET.TXT"), lost ? "old" : "new");
+      fs::remove(run / kJournalFileName);
+    }
+    EXPECT_TRUE(found);
+  }
+}
+
 }  // namespace
 }  // namespace kt
