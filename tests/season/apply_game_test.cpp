@@ -285,7 +285,10 @@ class ApplyGameTest : public test::OrgTest {
   }
 
   // Writes the day's game (result and boxscore) and applies it.
-  TApplyOutcome PlayAndApply(int day, std::uint8_t status = gsRegulation, int innings = 9) {
+  // `wonLost` and `statistics`: whether the status counts for the won-lost
+  // records and for the statistics files.
+  TApplyOutcome PlayAndApply(int day, std::uint8_t status = gsRegulation, int innings = 9,
+                             bool wonLost = true, bool statistics = true) {
     TSchedule* schedule = Schedule();
     bool isRef = false;
     std::int16_t number = 0;
@@ -331,7 +334,7 @@ class ApplyGameTest : public test::OrgTest {
     const TApplyOutcome outcome = ApplyGameResult(*schedule, home, day, 1);
     // An incomplete apply is durable: the game counts.
     if (outcome == TApplyOutcome::applied || outcome == TApplyOutcome::incomplete) {
-      if (CountsForWonLost(status)) {
+      if (wonLost) {
         const bool visitorWins = vr > hr;
         totals_.wonLost[visitorWins ? visitor : home].first += 1;
         totals_.wonLost[visitorWins ? home : visitor].second += 1;
@@ -339,7 +342,7 @@ class ApplyGameTest : public test::OrgTest {
       // Players' statuses change with every applied game.
       CountAppearances(hp, day);
       CountAppearances(vp, day);
-      if (CountsForStatistics(status)) {
+      if (statistics) {
         Count(home, hp);
         Count(visitor, vp);
         totals_.teamGames[home] += 1;
@@ -485,15 +488,17 @@ TEST_F(ApplyGameTest, OutcomesByFinalStatus) {
     bool wonLost;
     bool statistics;
   };
+  // Statuses 4, 6, 7 and 9 count for won-lost, 4, 6 and 7 for the
+  // statistics; every one is marked applied.
   const std::vector<Case> cases = {
-      {"regulation", gsRegulation, true, true},  {"suspended", gsSuspended, false, false},
-      {"shortened", gsShortened, true, true},    {"forfeited", gsForfeited, true, true},
-      {"rain out", gsRainOut, false, false},     {"decided by forfeit", gsDecidedByForfeit, true, false},
+      {"regulation", 4, true, true},  {"suspended", 5, false, false},
+      {"shortened", 6, true, true},   {"forfeited", 7, true, true},
+      {"rain out", 8, false, false},  {"decided by forfeit", 9, true, false},
   };
   int day = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_EQ(PlayAndApply(day, c.status), TApplyOutcome::applied);
+    ASSERT_EQ(PlayAndApply(day, c.status, 9, c.wonLost, c.statistics), TApplyOutcome::applied);
     const TGameResult* result = Schedule()->GameResult(lastHome_, day, 1);
     EXPECT_TRUE(result->Applied());
     Schedule()->NextDay();
