@@ -52,7 +52,8 @@ void TKeyedFile::Open(const std::string& fileName, std::uint16_t recordSize, std
   dir_ = p.has_parent_path() ? p.parent_path().string() : std::string(".");
   base_ = p.stem().string();
 
-  std::uint16_t recovered = RecoverJournal(dir_);
+  scratch_ = (mode & TRawFile::kScratch) != 0;
+  std::uint16_t recovered = scratch_ ? 0 : RecoverJournal(dir_);
   if (mode & TRawFile::kCreate) {
     RecordFileCreate(data_, fileName, mode, cacheOn, writeThrough, recordSize);
     if (recovered && data_.error == 0) data_.error = rfIOError;
@@ -102,7 +103,8 @@ int TKeyedFile::AddIndex(TKeyDescriptor& descriptor, std::uint16_t entriesPerPag
   }
   if (number < 0) return -1;
   auto slot = std::make_unique<TIndexSlot>();
-  BTreeCreate(slot->index, IndexName(number), TRawFile::kReadWrite, data_.writeThrough,
+  const std::uint16_t mode = TRawFile::kReadWrite | (scratch_ ? TRawFile::kScratch : 0);
+  BTreeCreate(slot->index, IndexName(number), mode, data_.writeThrough,
               entriesPerPage, descriptor, duplicates);
   if (slot->index.file.error) {
     BTreeFree(slot->index);
@@ -236,6 +238,13 @@ bool TKeyedFile::FlushInto(TFileTransaction& txn) {
 
 void TKeyedFile::Close() {
   if (Status() != 0) return;
+  if (scratch_) {
+    RecordFileFlush(data_);
+    for (auto& slot : slots_) {
+      if (slot) BTreeClose(slot->index);
+    }
+    return;
+  }
   TFileTransaction txn(dir_);
   if (FlushInto(txn)) txn.Commit();
 }

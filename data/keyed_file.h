@@ -43,7 +43,9 @@ class TKeyedFile {
   // Creates (mode with TRawFile::kCreate; then no index until AddIndex) or
   // opens the data file and every index file beside it whose number is below
   // `indexCount`. The record size is used only on create. A journal left in
-  // the directory by a crash is recovered first.
+  // the directory by a crash is recovered first. With TRawFile::kScratch in
+  // the mode the files are scratch files (see there): Close writes them in
+  // place without a journal and nothing is recovered.
   void Open(const std::string& fileName, std::uint16_t recordSize, std::uint16_t mode,
             bool cacheOn, bool writeThrough, int indexCount);
   // Creates the index with the first free number and returns it; -1 on a
@@ -116,6 +118,7 @@ class TKeyedFile {
   static constexpr std::size_t kLargestKey = 16384;
   std::vector<std::uint8_t> missingKey_;
   std::vector<bool> keyed_;  // Add: indexes that take the record's key
+  bool scratch_ = false;  // opened with TRawFile::kScratch: nothing journaled
   std::string dir_;   // directory of the data file
   std::string base_;  // base name of the data file
 };

@@ -428,7 +428,8 @@ void TOrganization::Delete() {
 bool TOrganization::WriteOrgDatTo(const std::string& dir) const {
   if (!LoadNodes()) return false;
   TOrgDatFile file;
-  file.Create(dir + "ORG.DAT");
+  // Staged files: the commit that takes them flushes or journals them.
+  file.Create(dir + "ORG.DAT", true);
   bool ok = file.Status() == 0 && file.Add(record_.Bytes(), TOrgNodeRec::kSize);
   // The all-nodes list is in id order: signed, ascending.
   for (TOrgNode* node : *allNodes_) {

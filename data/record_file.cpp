@@ -50,6 +50,7 @@ void Reset(TRecordFileState& f) {
   f.path.clear();
   f.cacheOn = false;
   f.writeThrough = false;
+  f.scratch = false;
   f.header = {};
   f.recordCount = 0;
   f.cache.reset();
@@ -306,6 +307,7 @@ void RecordFileCreate(TRecordFileState& f, const std::string& fileName, std::uin
     f.path = f.handle.Path();
     f.cacheOn = cacheOn;
     f.writeThrough = cacheOn && writeThrough;
+    f.scratch = (mode & TRawFile::kScratch) != 0;
     f.header.recordSize = recordSize;  // for the writes of InitHeader
     if (f.cacheOn) f.cache = std::make_unique<TRecordCache>(recordSize, 100);
     RecordFileInitHeader(f, recordSize);
@@ -325,6 +327,7 @@ void RecordFileOpen(TRecordFileState& f, const std::string& fileName, std::uint1
     return;
   }
   f.path = f.handle.Path();
+  f.scratch = (mode & TRawFile::kScratch) != 0;
   std::uint8_t h[kHeaderBytes];
   std::int64_t got = f.handle.ReadAt(0, h, kHeaderBytes);
   std::int64_t size = got == static_cast<std::int64_t>(kHeaderBytes) ? f.handle.Size() : -1;
@@ -575,6 +578,21 @@ bool RecordFileStage(TRecordFileState& f, TFileTransaction& txn) {
 
 void RecordFileFlush(TRecordFileState& f) {
   if (f.error) return;
+  if (f.scratch) {
+    if (!(f.header == f.diskHeader)) WriteHeader(f);
+    if (f.error || !f.cacheOn) return;
+    std::vector<std::int32_t>& list = f.cache->DirtyList();
+    std::sort(list.begin(), list.end());
+    for (std::int32_t n : list) {
+      TCacheEntry* e = f.cache->Find(n);
+      if (!e || !e->dirty) continue;
+      RawWrite(f, n, e->data, n >= f.diskRecords ? f.header.recordSize : e->size);
+      if (f.error) return;
+      e->dirty = false;
+    }
+    list.clear();
+    return;
+  }
   TFileTransaction txn(DirOf(f.path));
   if (RecordFileStage(f, txn)) txn.Commit();
 }

@@ -107,6 +107,7 @@ struct TRecordFileState {
   std::string path;  // full path of the file
   bool cacheOn = false;
   bool writeThrough = false;
+  bool scratch = false;  // opened with TRawFile::kScratch
   TRecordFileHeader header;
   std::int32_t recordCount = 0;  // records including record 0
   std::unique_ptr<TRecordCache> cache;
@@ -147,7 +148,8 @@ bool RecordFileCanFree(TRecordFileState& f, std::int32_t n);
 std::uint8_t* RecordFileGetPage(TRecordFileState& f, std::int32_t n, std::uint16_t& size);
 // Marks the cached copy of record n changed; run-time error 253 when n is not cached.
 void RecordFileReleasePage(TRecordFileState& f, std::int32_t n);
-// Writes the changed cached records and the header, atomically.
+// Writes the changed cached records and the header, atomically (a scratch
+// file: in place, neither journaled nor flushed to the disk).
 void RecordFileFlush(TRecordFileState& f);
 // Adds the changed cached records and the header to `txn` instead of writing
 // them; they count as written once txn commits (a failed commit sets

@@ -16,6 +16,8 @@
 
 #include "platform/binary.h"
 #include "platform/fatal.h"
+#include "platform/journal.h"
+#include "platform/raw_file.h"
 
 namespace kt {
 
@@ -295,7 +297,7 @@ bool WriteAt(int fd, const void* data, std::size_t count, std::int64_t offset) {
 void SyncDirectory(const std::filesystem::path& dir) {
   const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
-  ::fsync(fd);
+  CountedFsync(fd, true);
   ::close(fd);
 }
 
@@ -507,11 +509,13 @@ bool TBufStream::Commit() {
     return false;
   }
   if (!Ok() || !WriteOut()) return fail(0);
-  if (::fsync(fd_) != 0) return fail(errno);
+  if (CountedFsync(fd_, false) != 0) return fail(errno);
   if (!replace) return true;
   const int fd = fd_;
   fd_ = -1;
   if (::close(fd) != 0) return fail(errno);
+  // No journal frame of the folder may be replayed over the new file.
+  if (CheckpointJournal(std::filesystem::path(path_).parent_path().string()) != 0) return fail(EIO);
   if (::rename(tempPath_.c_str(), path_.c_str()) != 0) return fail(errno);
   tempPath_.clear();
   SyncDirectory(path_.parent_path());

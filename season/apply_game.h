@@ -23,8 +23,8 @@ enum class TApplyOutcome {
   refused,         // the boxscore names other teams than the game's
   failed,          // a step or the commit failed; nothing changed
   incomplete,      // applied and durable, but writing it failed: the files are
-                   // completed by the recovery of the next open (the staged
-                   // files stay until then); the schedule stays modified
+                   // completed by the recovery of the next open; the schedule
+                   // stays modified
 };
 
 // Game g (1 or 2) of the home team's game on `day`, once its boxscore
@@ -32,9 +32,9 @@ enum class TApplyOutcome {
 TApplyOutcome ApplyGameResult(TSchedule& schedule, std::int16_t homeTeamId, int day, int g);
 
 // Name of the folder below the organization directory in which an apply
-// builds the files it replaces; left over by a crash or an incomplete
-// commit, and cleared by the next apply once the directory's journal has
-// been recovered.
+// builds ORG.DAT and ORG.I00 before their changed pages go into its commit;
+// left over only by a crash, and cleared by the next apply once the
+// directory's journal has been recovered.
 inline constexpr const char* kApplyStagingFolder = "GAME.NEW";
 
 // Installs ApplyGameResult as the schedule's applyResult hook, keeping the

@@ -560,7 +560,7 @@ TEST_F(ApplyGameTest, DiskErrorAtAnyWritePointChangesNothing) {
     EXPECT_FALSE(Schedule()->GameResult(7, 1, 1)->Applied());
     ++failed;
   }
-  EXPECT_GT(failed, 20);
+  EXPECT_GT(failed, 12);  // the apply has that many write points before its commit is durable
   EXPECT_TRUE(Schedule()->GameResult(7, 1, 1)->Applied());
   EXPECT_EQ(ApplyGameResult(*Schedule(), 7, 1, 1), TApplyOutcome::alreadyApplied);
   ExpectTotals();
@@ -608,7 +608,7 @@ TEST_F(ApplyGameTest, CrashAtAnyWritePointLeavesTheGameWholeOrUnapplied) {
     break;
   }
   fs::remove_all(base);
-  EXPECT_GT(stopped, 40);
+  EXPECT_GT(stopped, 25);
   EXPECT_GT(foundBefore, 0);
   EXPECT_GT(foundAfter, 0);
 }
@@ -699,7 +699,7 @@ TEST_F(ApplyGameTest, FailedWriteAtAnyPointLeavesFilesThatAgree) {
       }
     }
     EXPECT_TRUE(completed) << c.name;
-    EXPECT_GT(failed, 20) << c.name;
+    EXPECT_GT(failed, 12) << c.name;
     // A full disk past the durable point cannot complete at once.
     if (c.fullDisk) {
       EXPECT_GT(incomplete, 0) << c.name;
