@@ -116,8 +116,17 @@ class Season {
       for (std::size_t i = 0; i < games; ++i) gameSeconds.push_back(seconds / static_cast<double>(games));
     }
     flushes = SyncCounts().Total() - before.Total();
+    // What serialising the whole schedule costs at the end of the season.
+    const auto start = std::chrono::steady_clock::now();
+    std::size_t bytes = 0;
+    for (int i = 0; i < 10; ++i) bytes = schedule->StoredForm().size();
+    storedFormSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / 10;
+    storedFormBytes = bytes;
     return applied;
   }
+  double storedFormSeconds = 0;
+  std::size_t storedFormBytes = 0;
 
   const fs::path& Root() const { return root_; }
 
@@ -368,6 +377,8 @@ void BM_ApplySeason(benchmark::State& state) {
     state.counters["last/first"] = last / first;
     state.counters["flush_ms"] = flush * 1000;
     state.counters["game/flush"] = all / flush;
+    state.counters["schedule_ms"] = season->storedFormSeconds * 1000;
+    state.counters["schedule_KB"] = static_cast<double>(season->storedFormBytes) / 1024;
     state.counters["flushes/game"] =
         static_cast<double>(season->flushes) / static_cast<double>(applied);
     season.reset();

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -317,6 +318,13 @@ std::map<std::string, TLiveLog>& LiveLogs() {
 }
 
 void ForgetLog(const std::string& dir) { LiveLogs().erase(dir); }
+
+// At a normal exit every live log is flushed into its files and removed.
+void CheckpointAtExit() {
+  std::vector<std::string> dirs;
+  for (const auto& [dir, log] : LiveLogs()) dirs.push_back(dir);
+  for (const std::string& dir : dirs) CheckpointJournal(dir);
+}
 
 // The live log of `dir` when the journal there is still exactly it.
 TLiveLog* FindLiveLog(const std::string& dir) {
@@ -670,6 +678,8 @@ std::uint16_t TFileTransaction::Append(TLiveLog* live) {
   }
   durable_ = true;
 
+  static const bool exitCheckpoint = std::atexit(CheckpointAtExit) == 0;
+  (void)exitCheckpoint;
   TLiveLog& log = LiveLogs()[dirAbs_];
   std::uint64_t inode = 0, size = 0;
   Identity(journal, inode, size);

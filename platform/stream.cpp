@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <map>
+#include <unordered_map>
 #include <typeindex>
 
 #include "platform/binary.h"
@@ -34,7 +35,9 @@ struct Registry {
     StreamFactory factory;
   };
   std::map<std::uint16_t, Entry> byNumber;
-  std::map<std::type_index, std::uint16_t> byType;
+  std::unordered_map<std::type_index, std::uint16_t> byType;
+  // Types found before, by the address of their type_info (no name hashing).
+  std::unordered_map<const std::type_info*, std::uint16_t> found;
 };
 
 Registry& TheRegistry() {
@@ -114,9 +117,13 @@ void RegisterType(std::uint16_t number, const std::type_info& type, StreamFactor
 
 std::uint16_t RegistrationOf(const TObject& obj) {
   EnsureBuiltIns();
-  const Registry& r = TheRegistry();
-  auto it = r.byType.find(std::type_index(typeid(obj)));
-  return it == r.byType.end() ? 0 : it->second;
+  Registry& r = TheRegistry();
+  const std::type_info* type = &typeid(obj);
+  if (auto hit = r.found.find(type); hit != r.found.end()) return hit->second;
+  auto it = r.byType.find(std::type_index(*type));
+  if (it == r.byType.end()) return 0;
+  r.found.emplace(type, it->second);
+  return it->second;
 }
 
 // ---- TStream ----
@@ -247,10 +254,14 @@ void TMemoryStream::DoRead(void* buffer, std::size_t count) {
 }
 
 void TMemoryStream::DoWrite(const void* data, std::size_t count) {
-  if (pos_ > data_.size()) data_.resize(pos_, '\0');
-  const std::size_t overlap = std::min(count, data_.size() - pos_);
   const auto* p = static_cast<const char*>(data);
-  data_.replace(pos_, overlap, p, count);
+  if (pos_ == data_.size()) {
+    data_.append(p, count);  // the usual case: writing at the end
+  } else {
+    if (pos_ > data_.size()) data_.resize(pos_, '\0');
+    const std::size_t overlap = std::min(count, data_.size() - pos_);
+    data_.replace(pos_, overlap, p, count);
+  }
   pos_ += count;
 }
 

@@ -77,8 +77,6 @@ TCommitResult CommitGame(TOrganization& org, TSchedule& schedule, TStatFiles& st
                          TPlayerStatusFile* status) {
   const fs::path dir = ResolvePathNoCase(fs::path(org.DirPath()).parent_path());
   const fs::path staging = dir / kApplyStagingFolder;
-  // A staging folder may hold what an incomplete commit of an older version
-  // still needs until its journal has been recovered.
   if (RecoverJournal(dir.string()) != 0) return TCommitResult::failed;
   std::error_code ec;
   fs::remove_all(staging, ec);

@@ -32,9 +32,8 @@ enum class TApplyOutcome {
 TApplyOutcome ApplyGameResult(TSchedule& schedule, std::int16_t homeTeamId, int day, int g);
 
 // Name of the folder below the organization directory in which an apply
-// builds ORG.DAT and ORG.I00 before their changed pages go into its commit;
-// left over only by a crash, and cleared by the next apply once the
-// directory's journal has been recovered.
+// builds ORG.DAT and ORG.I00 as scratch files before their changed pages go
+// into its commit; left over only by a crash, and cleared by the next apply.
 inline constexpr const char* kApplyStagingFolder = "GAME.NEW";
 
 // Installs ApplyGameResult as the schedule's applyResult hook, keeping the
