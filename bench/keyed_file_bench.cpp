@@ -286,6 +286,30 @@ template <class Engine>
 void BM_Find(benchmark::State& state) {
   RunOverAll<Engine>(state, "find", [](Engine& e, const Key& k, std::uint8_t* r) { e.Find(k, r); });
 }
+
+// Record cache memory of a keyed file after every record of a file of
+// state.range(0) records was found, with the default limit and unbounded.
+void BM_CacheMemory(benchmark::State& state) {
+  const auto records = static_cast<std::size_t>(state.range(0));
+  const fs::path work = BenchDir("cache");
+  CopyDir(Populated<KeyedEngine>(), work);
+  std::uint8_t rec[kRecSize];
+  double bounded = 0, unbounded = 0;
+  for (auto _ : state) {
+    for (const bool limit : {true, false}) {
+      KeyedEngine e;
+      e.Open(work);
+      if (!limit) e.f.SetCacheLimit(std::size_t{1} << 40);
+      for (std::size_t i = 0; i < records; ++i) e.Find(Keys()[i], rec);
+      (limit ? bounded : unbounded) = static_cast<double>(e.f.CacheBytes()) / (1 << 20);
+      e.Finish();
+    }
+  }
+  state.counters["cache_MB"] = bounded;
+  state.counters["unbounded_MB"] = unbounded;
+  state.counters["file_MB"] = static_cast<double>(records) * kRecSize / (1 << 20);
+}
+BENCHMARK(BM_CacheMemory)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 template <class Engine>
 void BM_Update(benchmark::State& state) {
   RunOverAll<Engine>(state, "update",

@@ -126,6 +126,7 @@ std::uint16_t TKeyedFile::Status() const {
 }
 
 bool TKeyedFile::Add(const void* rec, std::uint16_t size) {
+  TrimCaches();
   if (!hasSlots_ || Status() != 0) return false;
   // Every key goes in, or the record is not written at all.
   std::vector<bool>& keyed = keyed_;
@@ -159,6 +160,7 @@ bool TKeyedFile::Add(const void* rec, std::uint16_t size) {
 }
 
 bool TKeyedFile::Delete(std::int32_t recNo, const void* rec, std::uint16_t size) {
+  TrimCaches();
   if (!hasSlots_) return false;
   if (!RecordFileCanFree(data_, recNo)) return false;
   for (int i = 0; i < indexCount_; ++i) {
@@ -170,6 +172,7 @@ bool TKeyedFile::Delete(std::int32_t recNo, const void* rec, std::uint16_t size)
 }
 
 bool TKeyedFile::Update(std::int32_t recNo, const void* rec, std::uint16_t size) {
+  TrimCaches();
   if (data_.error) return false;
   if (recNo < 1 || recNo >= data_.recordCount) {
     data_.error = rfBadRecordNumber;
@@ -198,6 +201,7 @@ std::uint8_t TKeyedFile::ReadFound(std::uint8_t code, std::int32_t recNo, void* 
 
 std::uint8_t TKeyedFile::Find(int indexNo, void* key, std::int32_t& recNo, void* rec,
                               std::uint16_t size) {
+  TrimCaches();
   TIndexSlot* s = Slot(indexNo);
   if (!s) return kfError;
   std::int32_t found = recNo;
@@ -210,6 +214,7 @@ std::uint8_t TKeyedFile::Find(int indexNo, void* key, std::int32_t& recNo, void*
 
 std::uint8_t TKeyedFile::FindFrom(int indexNo, void* key, std::int32_t& recNo, void* rec,
                                   std::uint16_t size) {
+  TrimCaches();
   TIndexSlot* s = Slot(indexNo);
   if (!s) return kfError;
   std::uint8_t code = BTreeFind(s->index, key, recNo, key, recNo);
@@ -220,6 +225,7 @@ std::uint8_t TKeyedFile::FindFrom(int indexNo, void* key, std::int32_t& recNo, v
 
 std::uint8_t TKeyedFile::Next(int indexNo, void* key, std::int32_t& recNo, void* rec,
                               std::uint16_t size) {
+  TrimCaches();
   TIndexSlot* s = Slot(indexNo);
   if (!s) return kfError;
   std::uint8_t code = BTreeNext(s->index, key, recNo);
@@ -268,5 +274,24 @@ void TKeyedFile::Release(bool mayEndProgram) {
 }
 
 void TKeyedFile::Done() { Release(true); }
+
+void TKeyedFile::TrimCaches() {
+  auto trim = [this](TRecordFileState& f) {
+    if (f.cacheOn && f.header.recordSize > 0)
+      RecordFileTrimCache(f, std::max<std::size_t>(64, cacheLimit_ / f.header.recordSize));
+  };
+  trim(data_);
+  for (auto& slot : slots_) {
+    if (slot) trim(slot->index.file);
+  }
+}
+
+std::size_t TKeyedFile::CacheBytes() const {
+  std::size_t bytes = data_.cache ? data_.cache->DataBytes() : 0;
+  for (const auto& slot : slots_) {
+    if (slot && slot->index.file.cache) bytes += slot->index.file.cache->DataBytes();
+  }
+  return bytes;
+}
 
 }  // namespace kt

@@ -227,25 +227,52 @@ TRecordCache::TRecordCache(std::uint16_t recordSize, std::int32_t limit)
 
 TCacheEntry* TRecordCache::Insert(std::int32_t n) {
   try {
-    if (blockFree_ == 0) {
-      std::size_t bytes = kRecordsPerBlock * recordSize_;
-      blocks_.push_back(std::unique_ptr<std::uint8_t[]>(new std::uint8_t[bytes]()));
-      blockFree_ = kRecordsPerBlock;
-    }
     if (static_cast<std::size_t>(n) >= byNumber_.size()) {
       std::size_t want = std::max<std::size_t>(static_cast<std::size_t>(n) + 1,
                                                byNumber_.size() + byNumber_.size() / 2);
       byNumber_.resize(want, nullptr);
+    }
+    if (!freeEntries_.empty()) {
+      TCacheEntry* e = freeEntries_.back();
+      freeEntries_.pop_back();
+      e->recNo = n;
+      e->dirty = false;
+      e->size = 0;
+      std::memset(e->data, 0, recordSize_);
+      byNumber_[n] = e;
+      ++count_;
+      return e;
+    }
+    if (blockFree_ == 0) {
+      std::size_t bytes = kRecordsPerBlock * recordSize_;
+      blocks_.push_back(std::unique_ptr<std::uint8_t[]>(new std::uint8_t[bytes]()));
+      blockFree_ = kRecordsPerBlock;
     }
     TCacheEntry& e = entries_.emplace_back();
     e.recNo = n;
     e.data = blocks_.back().get() + (kRecordsPerBlock - blockFree_) * recordSize_;
     --blockFree_;
     byNumber_[n] = &e;
+    ++count_;
     return &e;
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
+}
+
+std::size_t TRecordCache::DataBytes() const {
+  return blocks_.size() * kRecordsPerBlock * recordSize_;
+}
+
+void TRecordCache::DropClean() {
+  for (TCacheEntry& e : entries_) {
+    if (e.recNo < 0 || e.dirty) continue;
+    byNumber_[static_cast<std::size_t>(e.recNo)] = nullptr;
+    e.recNo = -1;
+    freeEntries_.push_back(&e);
+    --count_;
+  }
+  std::erase_if(dirty_, [this](std::int32_t n) { return Find(n) == nullptr; });
 }
 
 void TRecordCache::MarkDirty(TCacheEntry* e) {
@@ -574,6 +601,11 @@ bool RecordFileStage(TRecordFileState& f, TFileTransaction& txn) {
     });
   });
   return true;
+}
+
+void RecordFileTrimCache(TRecordFileState& f, std::size_t maxRecords) {
+  if (f.error || !f.cacheOn || f.cache->Count() <= maxRecords) return;
+  f.cache->DropClean();
 }
 
 void RecordFileFlush(TRecordFileState& f) {

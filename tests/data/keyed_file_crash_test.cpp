@@ -532,5 +532,42 @@ TEST_F(KeyedFileCrashTest, ReplacedFileIsNeverOverwrittenByAnOlderFrame) {
   EXPECT_TRUE(finished);
 }
 
+// With the record caches held to their smallest, clean records are let go
+// between operations while changed ones wait for their flush: generations
+// of adds, rewrites and deletes land as the model says.
+TEST_F(KeyedFileCrashTest, SmallRecordCachesKeepEveryChange) {
+  const fs::path run = dir() / "small";
+  for (const bool small : {false, true}) {
+    SCOPED_TRACE(small ? "small caches" : "default caches");
+    CopyFiles(base_, run);
+    TCrashFile f;
+    OpenCrashFile(f, run / "CRASH.DAT", false);
+    if (small) f.SetCacheLimit(0);
+    State model;
+    ApplyGeneration(0, model, nullptr);
+    for (int g = 1; g <= 2; ++g) {
+      ASSERT_TRUE(ApplyGeneration(g, model, &f));
+      f.Close();
+      ASSERT_EQ(f.Status(), 0);
+    }
+    // Every record read back through the index.
+    Bytes key(4), rec(kRecSize);
+    std::int32_t recNo = 0;
+    StoreI32(key.data(), INT32_MIN);
+    std::size_t found = 0;
+    for (std::uint8_t code = f.FindFrom(0, key.data(), recNo, rec.data(), kRecSize);
+         code == TKeyedFile::kfFollowing || code == TKeyedFile::kfFound;
+         code = f.Next(0, key.data(), recNo, rec.data(), kRecSize)) {
+      ASSERT_EQ(model.at(LoadI32(rec.data())), rec);
+      ++found;
+    }
+    EXPECT_EQ(found, model.size());
+    f.Done();
+    State onDisk;
+    ASSERT_EQ(ReadWhole(run / "CRASH.DAT", onDisk), "");
+    EXPECT_EQ(onDisk, model);
+  }
+}
+
 }  // namespace
 }  // namespace kt
