@@ -556,7 +556,7 @@ TEST_F(InstallTest, RegisteredDiskProtectionAndDesignatedHitterByYear) {
       files[coded ? name.substr(0, name.size() - 3) + code : name] = bytes;
     }
     files["YEAR.DAT"] = std::to_string(c.year) + "\r\n";
-    files["SCHEDULE.003"] = "schedule bytes";
+    files["SCHEDULE.003"] = files["SCHEDULE.001"];
     WriteSource(files);
     const auto number = static_cast<std::uint16_t>(c.year % 100);
     TDiskEntry entry(number);
