@@ -457,6 +457,17 @@ class ApplyGameTest : public test::OrgTest {
     return state;
   }
 
+  // Day 0's game applied and saved; a copy of the whole test folder.
+  fs::path FirstGameAppliedAndCopied() {
+    EXPECT_EQ(PlayAndApply(0), TApplyOutcome::applied);
+    Schedule()->NextDay();
+    Disk().SaveChanges();
+    const fs::path base = dir().string() + ".base";
+    fs::remove_all(base);
+    fs::copy(dir(), base, fs::copy_options::recursive);
+    return base;
+  }
+
   test::SmallOrganization small_;
   TOrganization* org_ = nullptr;
   std::uint16_t orgNumber_ = 0;
@@ -569,12 +580,8 @@ TEST_F(ApplyGameTest, DiskErrorAtAnyWritePointChangesNothing) {
 // A crash at write point n of an apply: the next run finds the game either
 // applied whole or not at all.
 TEST_F(ApplyGameTest, CrashAtAnyWritePointLeavesTheGameWholeOrUnapplied) {
-  ASSERT_EQ(PlayAndApply(0), TApplyOutcome::applied);
-  Schedule()->NextDay();
-  Disk().SaveChanges();
-  const fs::path base = dir().string() + ".base";
-  fs::remove_all(base);
-  fs::copy(dir(), base, fs::copy_options::recursive);
+  const fs::path base = FirstGameAppliedAndCopied();
+  if (HasFatalFailure()) return;
 
   // Before and after day 1's game, as a new run reads them.
   const DiskState before = ReadDiskState();
@@ -636,12 +643,8 @@ void ExpectConsistent(const std::map<int, int>& appliedGames,
 // tells whether the game is in, and no game counts twice.
 TEST_F(ApplyGameTest, FailedWriteAtAnyPointLeavesFilesThatAgree) {
   const std::map<int, std::pair<int, int>> start = totals_.wonLost;
-  ASSERT_EQ(PlayAndApply(0), TApplyOutcome::applied);
-  Schedule()->NextDay();
-  Disk().SaveChanges();
-  const fs::path base = dir().string() + ".base";
-  fs::remove_all(base);
-  fs::copy(dir(), base, fs::copy_options::recursive);
+  const fs::path base = FirstGameAppliedAndCopied();
+  if (HasFatalFailure()) return;
   const Totals totalsAtBase = totals_;
   auto restore = [&] {
     Reload();
