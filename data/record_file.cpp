@@ -273,6 +273,7 @@ void TRecordCache::DropClean() {
     --count_;
   }
   std::erase_if(dirty_, [this](std::int32_t n) { return Find(n) == nullptr; });
+  kept_ = count_;
 }
 
 void TRecordCache::MarkDirty(TCacheEntry* e) {
@@ -605,6 +606,9 @@ bool RecordFileStage(TRecordFileState& f, TFileTransaction& txn) {
 
 void RecordFileTrimCache(TRecordFileState& f, std::size_t maxRecords) {
   if (f.error || !f.cacheOn || f.cache->Count() <= maxRecords) return;
+  // Changed records stay; the next drop waits until as many again came in,
+  // so that a cache full of changes is not scanned at every call.
+  if (f.cache->Count() <= f.cache->KeptByLastDrop() + maxRecords) return;
   f.cache->DropClean();
 }
 

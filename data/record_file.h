@@ -79,6 +79,8 @@ class TRecordCache {
   // Forgets every cached record that is not dirty; their room is reused.
   // REQUIRES: no page pointer of this cache is in use.
   void DropClean();
+  // Records cached after the last DropClean (the changed ones it kept).
+  std::size_t KeptByLastDrop() const { return kept_; }
 
  private:
   std::uint16_t recordSize_;
@@ -88,6 +90,7 @@ class TRecordCache {
   std::size_t blockFree_ = 0;  // records left in the last block
   std::vector<std::int32_t> dirty_;
   std::size_t count_ = 0;
+  std::size_t kept_ = 0;
   std::vector<TCacheEntry*> freeEntries_;  // dropped, for reuse
 };
 
