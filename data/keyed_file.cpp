@@ -53,7 +53,11 @@ void TKeyedFile::Open(const std::string& fileName, std::uint16_t recordSize, std
   base_ = p.stem().string();
 
   scratch_ = (mode & TRawFile::kScratch) != 0;
-  std::uint16_t recovered = scratch_ ? 0 : RecoverJournal(dir_);
+  // Creating truncates files that a live log of this process may hold
+  // frames for: those are flushed and the log removed first.
+  std::uint16_t recovered = scratch_                     ? 0
+                            : (mode & TRawFile::kCreate) ? CheckpointJournal(dir_)
+                                                         : RecoverJournal(dir_);
   if (mode & TRawFile::kCreate) {
     RecordFileCreate(data_, fileName, mode, cacheOn, writeThrough, recordSize);
     if (recovered && data_.error == 0) data_.error = rfIOError;

@@ -354,7 +354,9 @@ std::uint16_t RecoverLocked(const std::string& dir);
 std::uint16_t CheckpointLocked(const std::string& dir, TLiveLog& log) {
   for (const std::string& rel : log.paths) {
     TRawFile f;
-    if (std::uint16_t e = f.Open(Join(dir, rel), TRawFile::kReadWrite)) return e;
+    const std::uint16_t e = f.Open(Join(dir, rel), TRawFile::kReadWrite);
+    if (e == TRawFile::kFileNotFound || e == TRawFile::kPathNotFound) continue;  // removed since
+    if (e) return e;
     if (!f.Sync()) return f.LastError();
   }
   ForgetLog(dir);
