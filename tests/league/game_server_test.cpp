@@ -26,8 +26,6 @@
 #include "tests/league/dde_script_client.h"
 #include "tests/league/sample_league.h"
 #include "tests/support/dde_dir_test.h"
-#include "tools/moxal/game_sim.h"
-#include "tools/moxal/tests/served_game.h"
 
 namespace kt {
 namespace {
@@ -123,21 +121,8 @@ class GameServerTest : public test::SampleLeagueTest {
   std::uint8_t StatusOf(const TGameListItem& g) {
     return Schedule().GameStatus(g.homeId, g.day, g.gameOfDay);
   }
-  // A final score of a game with a boxscore the simulation played.
   std::string Final(const TGameListItem& g, std::int16_t boxVisitor = 0) {
-    moxal::TGameSetup setup;
-    std::string error;
-    TGameListItem played = g;
-    if (boxVisitor) played.visitorId = boxVisitor;
-    EXPECT_TRUE(moxal::test::ServedGameSetup(*window_->org, played, 7, setup, error)) << error;
-    moxal::TPlayedGame out;
-    EXPECT_TRUE(moxal::PlayGame(setup, out, error)) << error;
-    TScoreHeader h;
-    h.visitorId = g.visitorId;
-    h.homeId = g.homeId;
-    h.result = out.result;
-    h.flag = 1;
-    return ToHex(h.Bytes() + BoxscoreBytes(*out.boxscore));
+    return test::FinalScoreHex(*window_->org, g, boxVisitor);
   }
   // Runs the script; the client then holds its conversations open until
   // the test ends, so that the checks see what a game program in the

@@ -11,6 +11,12 @@
 #include "league/league_units.h"
 #include "platform/message_box.h"
 #include "platform/profile.h"
+#include "season/boxscore.h"
+#include "season/boxscore_files.h"
+#include "season/schedule_game_list.h"
+#include "tests/league/dde_script_client.h"
+#include "tools/moxal/game_sim.h"
+#include "tools/moxal/tests/served_game.h"
 #include "tools/sample_season/sample_season.h"
 
 namespace kt::test {
@@ -75,5 +81,38 @@ TOrganization* SampleLeagueTest::Org() const {
 }
 
 void SampleLeagueTest::Reload() { FreeDataDisks(); }
+
+std::string FinalScoreHex(TOrganization& org, const TGameListItem& game, std::int16_t boxVisitor) {
+  moxal::TGameSetup setup;
+  std::string error;
+  TGameListItem played = game;
+  if (boxVisitor) played.visitorId = boxVisitor;
+  EXPECT_TRUE(moxal::test::ServedGameSetup(org, played, 7, setup, error)) << error;
+  moxal::TPlayedGame out;
+  EXPECT_TRUE(moxal::PlayGame(setup, out, error)) << error;
+  TScoreHeader h;
+  h.visitorId = game.visitorId;
+  h.homeId = game.homeId;
+  h.result = out.result;
+  h.flag = 1;
+  return ToHex(h.Bytes() + (out.boxscore ? BoxscoreBytes(*out.boxscore) : std::string()));
+}
+
+std::string RunningScoreHex(const TGameListItem& game) {
+  TScoreHeader h;
+  h.visitorId = game.visitorId;
+  h.homeId = game.homeId;
+  h.result.SetStatus(3);
+  h.result.SetKind(game.kind);
+  h.result.SetGameOfDay(static_cast<std::uint8_t>(game.gameOfDay));
+  h.result.SetInnings(3);
+  h.result.SetState(1);
+  TResultSide v, hs;
+  v.runs = 2;
+  hs.runs = 1;
+  h.result.SetSide(1, v);
+  h.result.SetSide(2, hs);
+  return ToHex(h.Bytes());
+}
 
 }  // namespace kt::test

@@ -10,8 +10,11 @@
 
 #include "tests/support/temp_dir.h"
 
+#include <string>
+
 namespace kt {
 class TOrganization;
+class TGameListItem;
 }
 
 namespace kt::test {
@@ -32,5 +35,12 @@ class SampleLeagueTest : public TempDirTest {
   std::uint16_t diskNumber_ = 0;
   std::uint16_t orgNumber_ = 0;
 };
+
+// The score update of the game played to its end by the simulation, in
+// hex for the script client: header and boxscore. With `boxVisitor` the
+// boxscore's visiting team is that team instead.
+std::string FinalScoreHex(TOrganization& org, const TGameListItem& game, std::int16_t boxVisitor = 0);
+// A running score (status 3, third inning) of the game, in hex.
+std::string RunningScoreHex(const TGameListItem& game);
 
 }  // namespace kt::test
