@@ -17,6 +17,7 @@
 #include "framework/about_dialog.h"
 #include "framework/select_dialog.h"
 #include "league/league_main_window.h"
+#include "league/season_report_window.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
 #include "platform/qt/application.h"
@@ -218,7 +219,16 @@ void TLeagueMainWindow::SetupCommands() {
   guarded(332, [this] { CmSeasonReset(false); });
   guarded(311, [this] { CmToggleDetail(); });
   guarded(312, [this] { CmToggleUnscheduled(); });
-  for (int id : {301, 302, 200, 210, 220, 230, 401, 402, 601, 602, 303, 304, 305, 501, 502, 503, 511, 701})
+  guarded(303, [this] { CmScheduledBoxscore(); });
+  guarded(304, [this] {
+    TWaitCursor wait;
+    OpenTeamStatusWindow(this, &calendar_.screenFont, calendar_.SelectedTeam());
+  });
+  guarded(305, [this] {
+    TWaitCursor wait;
+    OpenScheduleSummaryWindow(this, &calendar_.screenFont, org_);
+  });
+  for (int id : {301, 302, 200, 210, 220, 230, 401, 402, 601, 602, 501, 502, 503, 511, 701})
     guarded(id, [this] { CmNotAvailable(); });
   guarded(999, [this] {
     if (TApplication* app = GetApplication())
@@ -255,6 +265,16 @@ void TLeagueMainWindow::SetupCommands() {
   OnCommand(815, [this](TMessage&) { SetRowScroll(calendar_.scrollMax); });
   for (int id : {idBegin, idDayBack, idPageBack, idMonthBack, idDayOn, idPageOn, idMonthOn, idEnd})
     OnCommand(id, [this, id](TMessage&) { ButtonCommand(id); });
+}
+
+void TLeagueMainWindow::CmScheduledBoxscore() {
+  TTeam* team = calendar_.SelectedTeam();
+  if (!team || !schedule_) return;
+  // The first game of the day that has a boxscore.
+  const int day = calendar_.selectedDay;
+  const int g = schedule_->HasBoxscore(team->Id(), day, 1) ? 1 : 2;
+  TWaitCursor wait;
+  OpenScheduledBoxscoreWindow(this, &calendar_.screenFont, *schedule_, team->Id(), day, g);
 }
 
 void TLeagueMainWindow::CmNotAvailable() {

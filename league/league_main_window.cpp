@@ -1,4 +1,6 @@
 #include "league/league_main_window.h"
+#include "league/lineup_dialog.h"  // wm_ShowPlayerDetail
+#include "league/season_report_window.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -155,6 +157,9 @@ void TLeagueMainWindow::SetupWindow() {
     InvalidateRect(calendar_.rowsArea, false);
   });
   OnMessage(wm_GetPrintFont, [this](TMessage& m) { m.result = reinterpret_cast<LRESULT>(&printLogFont_); });
+  OnMessage(wm_ShowPlayerDetail, [this](TMessage& m) {
+    if (m.lParam && org_) OpenPlayerDetailWindow(this, &calendar_.screenFont, m.LParamAs<TPlayer>(), org_);
+  });
   if (autoPlay_.days > 0) PostMessage(WM_COMMAND, MakeWParam(110, 0), 0);
 }
 

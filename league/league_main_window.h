@@ -27,8 +27,7 @@ class TSchedule;
 class TScrollBar;
 class TStandingsList;
 
-// Private messages of the league program.
-inline constexpr UINT wm_ShowPlayerDetail = WM_USER + 103;
+// Sent to the main window itself after each font set is made (wParam the kind).
 inline constexpr UINT wm_FontSetChanged = WM_USER + 200;
 
 // Control ids of the calendar.
@@ -132,6 +131,7 @@ class TLeagueMainWindow : public TDDEWindow, private TGameServerView {
   void CmSeasonReset(bool initialize);
   void CmToggleDetail();
   void CmToggleUnscheduled();
+  void CmScheduledBoxscore();
   void CmNotAvailable();
   void MoveSelection(int row, int day);
   void ShiftDays(int delta);

@@ -24,7 +24,7 @@
 #include "season/schedule.h"
 #include "season/schedule_game_list.h"
 #include "tests/league/dde_script_client.h"
-#include "tests/league/sample_league.h"
+#include "tests/league/playable_league.h"
 #include "tests/support/dde_dir_test.h"
 
 namespace kt {
@@ -98,10 +98,10 @@ std::string ScoreBytes(const TGameListItem& item, std::uint8_t status, bool fina
   return ToHex(h.Bytes() + boxscore);
 }
 
-class GameServerTest : public test::SampleLeagueTest {
+class GameServerTest : public test::PlayableLeagueTest {
  protected:
   void SetUp() override {
-    SampleLeagueTest::SetUp();
+    PlayableLeagueTest::SetUp();
     if (HasFatalFailure()) return;
     window_ = std::make_unique<ServerWindow>(Org());
     window_->server.Register();
@@ -113,7 +113,7 @@ class GameServerTest : public test::SampleLeagueTest {
   void TearDown() override {
     client_.Kill();
     window_.reset();
-    SampleLeagueTest::TearDown();
+    PlayableLeagueTest::TearDown();
   }
 
   TSchedule& Schedule() { return *window_->org->Schedule(); }

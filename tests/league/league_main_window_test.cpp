@@ -29,7 +29,7 @@
 #include "season/schedule.h"
 #include "season/schedule_game_list.h"
 #include "tests/league/dde_script_client.h"
-#include "tests/league/sample_league.h"
+#include "tests/league/playable_league.h"
 #include "tests/support/dde_dir_test.h"
 #include "tests/support/qt_test_util.h"
 
@@ -38,10 +38,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class LeagueMainWindowTest : public test::SampleLeagueTest {
+class LeagueMainWindowTest : public test::PlayableLeagueTest {
  protected:
   void SetUp() override {
-    SampleLeagueTest::SetUp();
+    PlayableLeagueTest::SetUp();
     if (HasFatalFailure()) return;
     Reload();
     app_ = std::make_unique<TLeagueApp>();
@@ -51,7 +51,7 @@ class LeagueMainWindowTest : public test::SampleLeagueTest {
     test::ProcessEvents();
     window_.reset();
     app_.reset();
-    SampleLeagueTest::TearDown();
+    PlayableLeagueTest::TearDown();
   }
   void Open() {
     window_ = std::make_unique<TLeagueMainWindow>();
@@ -101,6 +101,12 @@ TEST_F(LeagueMainWindowTest, ShowsTheOrganizationOfCommonAndItsCurrentDay) {
   EXPECT_EQ(window_->Calendar().selectedDay, window_->Schedule()->CurrentDay());
   EXPECT_EQ(window_->Calendar().TeamRows().size(), 4u);
   Screenshot("corva-before.png");
+
+  // Reports, Schedule Summary opens its window, owned by the main window.
+  window_->SendCommand(305);
+  bool summary = false;
+  for (TWindow* child : window_->Children()) summary = summary || child->GetClassName() == "XZScheduledGames";
+  EXPECT_TRUE(summary);
 }
 
 TEST_F(LeagueMainWindowTest, MenuWithoutOrganization) {

@@ -23,7 +23,7 @@
 #include "season/schedule.h"
 #include "season/stat_files.h"
 #include "season/stat_files_records.h"
-#include "tests/league/sample_league.h"
+#include "tests/league/playable_league.h"
 #include "tests/support/dde_dir_test.h"
 
 namespace kt {
@@ -31,14 +31,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class PlayEndToEndTest : public test::SampleLeagueTest {
+class PlayEndToEndTest : public test::PlayableLeagueTest {
  protected:
   void TearDown() override {
     if (corva_.state() != QProcess::NotRunning) {
       corva_.kill();
       corva_.waitForFinished(5000);
     }
-    SampleLeagueTest::TearDown();
+    PlayableLeagueTest::TearDown();
   }
 
   void StartCorva(int days) {

@@ -1,21 +1,21 @@
 #pragma once
-// A small generated season for the league tests: one league of four teams
-// managed by the computer, installed into a fresh settings directory (the
-// manager file in the install directory), and a playable copy of its
-// organization remembered in section COMMON. KT_DDE_DIR points into the
-// temporary directory too.
+// The installed sample season for the league program's window and report
+// tests: its first organization, and games of its schedule played in
+// process by the stand-in game program's simulation and kept as the league
+// program keeps them (result, status, boxscore file).
 
 #include <cstdint>
-#include <filesystem>
-
-#include "tests/support/temp_dir.h"
-
+#include <memory>
 #include <string>
+
+#include "season/game.h"
+#include "season/schedule_game_list.h"
+#include "tests/support/temp_dir.h"
+#include "tools/moxal/game_sim.h"
 
 namespace kt {
 class TOrganization;
-class TGameListItem;
-}
+}  // namespace kt
 
 namespace kt::test {
 
@@ -24,23 +24,14 @@ class SampleLeagueTest : public TempDirTest {
   void SetUp() override;
   void TearDown() override;
 
-  // The playable copy on the live data disk.
   TOrganization* Org() const;
-  // Frees every loaded disk, as a new program run would.
-  void Reload();
-  std::filesystem::path ddeDir() const { return dir() / "dde"; }
+  // The first unplayed game of the current day.
+  const TGameListItem& FirstGame();
+  // Plays `item` (seeded), stores its result, status and boxscore file.
+  void PlayAndKeep(const TGameListItem& item, std::uint64_t seed, moxal::TPlayedGame& played);
 
-  // One league of this many teams (even, 2 to 14).
-  int teams_ = 4;
   std::uint16_t diskNumber_ = 0;
-  std::uint16_t orgNumber_ = 0;
+  std::unique_ptr<TGameListItem> first_;
 };
-
-// The score update of the game played to its end by the simulation, in
-// hex for the script client: header and boxscore. With `boxVisitor` the
-// boxscore's visiting team is that team instead.
-std::string FinalScoreHex(TOrganization& org, const TGameListItem& game, std::int16_t boxVisitor = 0);
-// A running score (status 3, third inning) of the game, in hex.
-std::string RunningScoreHex(const TGameListItem& game);
 
 }  // namespace kt::test
