@@ -17,6 +17,7 @@
 #include "tests/league/dde_script_client.h"
 #include "tools/moxal/game_sim.h"
 #include "tools/moxal/tests/served_game.h"
+#include "tests/league/installed_sample.h"
 #include "tools/sample_season/sample_season.h"
 
 namespace kt::test {
@@ -41,14 +42,8 @@ void PlayableLeagueTest::SetUp() {
   options.teamsPerLeague = teams_;
   options.gamesPerTeam = 24;
   options.computerManagers = true;
-  const TSampleSeason season = MakeSampleSeason(options);
-  std::string error;
-  ASSERT_TRUE(WriteSampleSeason(season, dir() / "sample", error)) << error;
   std::ofstream(install / kSampleManagerFile, std::ios::binary) << SampleManagerFileBytes();
-  TDiskInstaller installer(kIniFileName);
-  const TDataDiskSource& source = installer.Examine(dir() / "sample");
-  ASSERT_EQ(source.status, TSourceStatus::kInstallable);
-  const TInstallResult installed = installer.Install(source.name, source.title);
+  const TInstallResult installed = InstallSampleSeason(options, dir() / "sample");
   ASSERT_TRUE(installed.ok) << installed.error;
   diskNumber_ = installed.number;
   TDataDisk* disk = DataDisks()->Search(diskNumber_);
