@@ -18,6 +18,10 @@
 #include "framework/select_dialog.h"
 #include "league/league_main_window.h"
 #include "league/season_report_window.h"
+#include "league/team_management_dialog.h"
+#include "season/game_lineup.h"
+#include "season/game_preparation.h"
+#include "season/rules.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
 #include "platform/qt/application.h"
@@ -228,7 +232,8 @@ void TLeagueMainWindow::SetupCommands() {
     TWaitCursor wait;
     OpenScheduleSummaryWindow(this, &calendar_.screenFont, org_);
   });
-  for (int id : {301, 302, 200, 210, 220, 230, 401, 402, 601, 602, 501, 502, 503, 511, 701})
+  guarded(401, [this] { CmTeamManagement(); });
+  for (int id : {301, 302, 200, 210, 220, 230, 402, 601, 602, 501, 502, 503, 511, 701})
     guarded(id, [this] { CmNotAvailable(); });
   guarded(999, [this] {
     if (TApplication* app = GetApplication())
@@ -275,6 +280,29 @@ void TLeagueMainWindow::CmScheduledBoxscore() {
   const int g = schedule_->HasBoxscore(team->Id(), day, 1) ? 1 : 2;
   TWaitCursor wait;
   OpenScheduledBoxscoreWindow(this, &calendar_.screenFont, *schedule_, team->Id(), day, g);
+}
+
+void TLeagueMainWindow::CmTeamManagement() {
+  TTeam* team = calendar_.SelectedTeam();
+  if (!team || !schedule_) return;
+  const TTeamSchedule* ts = schedule_->FindTeamSchedule(team->Id());
+  auto game = std::make_unique<TGameLineup>(team, nullptr, 0, 0);
+  game->SetManager(ts ? ts->Manager() : nullptr);
+  const std::unique_ptr<TRules> rules = TeamRules(*schedule_, team->Id(), preferenceRules_.get());
+  game->ApplyRules(rules.get());
+  TTeamManagementParams params;
+  params.unplacedColor = RGB(0, 160, 160);
+  params.placedColor = RGB(0, 255, 255);
+  params.unplacedSelectedText = RGB(255, 255, 255);
+  params.placedSelectedText = RGB(0, 0, 0);
+  params.gameLineup = game.get();
+  if (ts) {
+    params.rotation = ts->Rotation();
+    params.vsRight = ts->LineupsVsRight();
+    params.vsLeft = ts->LineupsVsLeft();
+  }
+  if (RunTeamManagement(this, params, *schedule_, "CORVA", 49213, 49128) == idOk && calendar_.showDetail)
+    Invalidate(false);
 }
 
 void TLeagueMainWindow::CmNotAvailable() {

@@ -132,6 +132,7 @@ class TLeagueMainWindow : public TDDEWindow, private TGameServerView {
   void CmToggleDetail();
   void CmToggleUnscheduled();
   void CmScheduledBoxscore();
+  void CmTeamManagement();
   void CmNotAvailable();
   void MoveSelection(int row, int day);
   void ShiftDays(int delta);

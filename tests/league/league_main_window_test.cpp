@@ -21,6 +21,7 @@
 #include "data/data_disk.h"
 #include "data/ini_settings.h"
 #include "data/organization.h"
+#include "data/team.h"
 #include "framework/about_dialog.h"
 #include "league/league_app.h"
 #include "platform/message_box.h"
@@ -220,6 +221,27 @@ TEST_F(LeagueMainWindowTest, TransactionsWaitWhileAModalDialogIsUp) {
   ASSERT_TRUE(client_.WaitForAnswers(3));
   EXPECT_EQ(client_.Answers()[2], "poke ack");
   EXPECT_EQ(StatusOf(g), gsInProgress);
+}
+
+TEST_F(LeagueMainWindowTest, LineupsForTeamOpensTeamManagementOnTheSelectedTeam) {
+  Open();
+  std::string text;
+  int check = 0;
+  bool wanted = false;
+  ASSERT_TRUE(window_->UpdateMenuState(401, text, 63, check, wanted));
+  EXPECT_EQ(text, "For &Team\t" + window_->Calendar().SelectedTeam()->NameString(4));
+  QString caption;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      caption = dialog->windowTitle();
+      dialog->reject();
+    }
+  });
+  watch.start(25);
+  window_->SendCommand(401);
+  watch.stop();
+  EXPECT_FALSE(caption.isEmpty()) << "the team management dialog was shown";
 }
 
 TEST_F(LeagueMainWindowTest, PlayingADayShowsTheScoresAndMovesTheDayOn) {
