@@ -1,12 +1,17 @@
 // Applying a whole season: 30 teams, 162 games each (2,430 games), every
 // game with a complete boxscore, applied one by one as the league program
 // does (statistics files, player status file, SCHEDULE.ORG and ORG.DAT in
-// one commit a game). Reported as games per second, with 25 and with 100
-// players a team (the players of a team take turns in its lineups, so the
-// statistics files hold four times the records).
+// one commit a game), in the order of the season, so that the schedule grows
+// as it does. Reported on wall time: games per second, the mean of the first
+// 100 and the last 100 games, one game against one durable flush of 11 KB on
+// the same disk, and the flushes (fdatasync and fsync) a game makes; with 25
+// and with 100 players a team (the players of a team take turns in its
+// lineups, so the statistics files hold four times the records).
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +31,7 @@
 #include "data/player_rec.h"
 #include "data/team.h"
 #include "platform/profile.h"
+#include "platform/raw_file.h"
 #include "season/apply_game.h"
 #include "season/boxscore.h"
 #include "season/condition_model.h"
@@ -81,10 +87,19 @@ class Season {
   // Applies every game day by day, as the final scores come in; moving to
   // the next day applies the games of that day whose results are in
   // already. The number of games applied.
+  // The wall time per game of every day (its games are applied one by one,
+  // some by moving on to the day), in the order played, and the flushes made
+  // by all of them.
+  std::vector<double> gameSeconds;
+  std::int64_t flushes = 0;
+
   int ApplyAll(std::string& problem) {
     int applied = 0;
     TSchedule* schedule = org_->Schedule();
+    gameSeconds.clear();
+    const TSyncCounts before = SyncCounts();
     for (int day = 0; day < kDays; ++day) {
+      const auto start = std::chrono::steady_clock::now();
       for (const auto& [home, visitor] : Pairs(day)) {
         const TApplyOutcome outcome = ApplyGameResult(*schedule, home, day, 1);
         if (outcome == TApplyOutcome::applied || outcome == TApplyOutcome::alreadyApplied) {
@@ -95,9 +110,25 @@ class Season {
         }
       }
       schedule->NextDay();
+      const double seconds =
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      const std::size_t games = Pairs(day).size();
+      for (std::size_t i = 0; i < games; ++i) gameSeconds.push_back(seconds / static_cast<double>(games));
     }
+    flushes = SyncCounts().Total() - before.Total();
+    // What serialising the whole schedule costs at the end of the season.
+    const auto start = std::chrono::steady_clock::now();
+    std::size_t bytes = 0;
+    for (int i = 0; i < 10; ++i) bytes = schedule->StoredForm().size();
+    storedFormSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / 10;
+    storedFormBytes = bytes;
     return applied;
   }
+  double storedFormSeconds = 0;
+  std::size_t storedFormBytes = 0;
+
+  const fs::path& Root() const { return root_; }
 
  private:
   void WritePlayers() {
@@ -277,6 +308,26 @@ class Season {
   std::vector<std::int16_t> ids_;
 };
 
+// One durable flush of `bytes` bytes on the disk of `dir`: appended to a log
+// file and synced, the median of 50.
+double DurableFlushSeconds(const fs::path& dir, std::size_t bytes) {
+  const std::string path = (dir / "FLUSH.LOG").string();
+  TRawFile f;
+  if (f.Open(path, TRawFile::kCreate) != 0) return 0;
+  std::vector<std::uint8_t> data(bytes, 0x5A);
+  std::vector<double> times;
+  for (int i = 0; i < 50; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    f.WriteAt(static_cast<std::int64_t>(i * bytes), data.data(), data.size());
+    f.Sync();
+    times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  f.Close();
+  RawRemove(path);
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
 void StartUp() {
   static bool done = false;
   if (done) return;
@@ -311,6 +362,25 @@ void BM_ApplySeason(benchmark::State& state) {
       state.SkipWithError(("not every game was applied: " + problem).c_str());
       break;
     }
+    const std::vector<double>& t = season->gameSeconds;
+    auto mean = [&t](std::size_t from, std::size_t to) {
+      double sum = 0;
+      for (std::size_t i = from; i < to; ++i) sum += t[i];
+      return sum / static_cast<double>(to - from);
+    };
+    const double first = mean(0, 100), last = mean(t.size() - 100, t.size());
+    const double all = mean(0, t.size());
+    const double flush = DurableFlushSeconds(season->Root(), 11 * 1024);
+    state.counters["ms/game"] = all * 1000;
+    state.counters["first100_ms"] = first * 1000;
+    state.counters["last100_ms"] = last * 1000;
+    state.counters["last/first"] = last / first;
+    state.counters["flush_ms"] = flush * 1000;
+    state.counters["game/flush"] = all / flush;
+    state.counters["schedule_ms"] = season->storedFormSeconds * 1000;
+    state.counters["schedule_KB"] = static_cast<double>(season->storedFormBytes) / 1024;
+    state.counters["flushes/game"] =
+        static_cast<double>(season->flushes) / static_cast<double>(applied);
     season.reset();
     state.ResumeTiming();
   }

@@ -1,7 +1,8 @@
 // Insert, find, update and delete of 100,000 keyed records: the keyed record
 // files against SQLite doing the same work at the same durability (each
 // batch of changes one transaction flushed to the disk: our journaled Close,
-// SQLite's rollback journal with synchronous=FULL).
+// SQLite with synchronous=FULL, with its rollback journal and in WAL mode),
+// and commits of 20, 1,000 and 100,000 changed records. Wall time.
 //
 // Records of 128 bytes keyed by (player word, team word), like the season
 // statistics files. Each benchmark's iteration does the whole batch.
@@ -20,6 +21,7 @@
 
 #include "data/keyed_file.h"
 #include "platform/binary.h"
+#include "platform/raw_file.h"
 
 #ifdef KT_HAVE_SQLITE
 #include <sqlite3.h>
@@ -104,6 +106,7 @@ struct KeyedEngine {
     if (f.Status() != 0) throw std::runtime_error("flush failed");
   }
   void Finish() { f.Done(); }
+  void Next() {}
   std::int32_t Locate(const Key& k, std::uint8_t* rec) {
     std::uint8_t key[4];
     kt::StoreU16(key, k.player);
@@ -130,8 +133,10 @@ struct KeyedEngine {
 };
 
 #ifdef KT_HAVE_SQLITE
-struct SqliteEngine {
-  static constexpr const char* kName = "SQLite";
+// SQLite at full sync, with its rollback journal or in WAL mode.
+template <bool kWal>
+struct SqliteEngineT {
+  static constexpr const char* kName = kWal ? "SQLiteWAL" : "SQLite";
   sqlite3* db = nullptr;
   sqlite3_stmt* insert = nullptr;
   sqlite3_stmt* find = nullptr;
@@ -152,7 +157,8 @@ struct SqliteEngine {
   }
   void OpenDb(const fs::path& d) {
     if (sqlite3_open((d / "stats.db").c_str(), &db) != SQLITE_OK) throw std::runtime_error("open");
-    Exec("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;");
+    Exec(kWal ? "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
+              : "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;");
   }
   void Create(const fs::path& d) {
     OpenDb(d);
@@ -211,7 +217,10 @@ struct SqliteEngine {
     sqlite3_bind_int(remove, 2, k.team);
     Step(remove, SQLITE_DONE);
   }
+  void Next() { Begin(); }
 };
+using SqliteEngine = SqliteEngineT<false>;
+using SqliteWalEngine = SqliteEngineT<true>;
 #endif
 
 // A directory holding all records, made once per engine and copied for each
@@ -277,6 +286,30 @@ template <class Engine>
 void BM_Find(benchmark::State& state) {
   RunOverAll<Engine>(state, "find", [](Engine& e, const Key& k, std::uint8_t* r) { e.Find(k, r); });
 }
+
+// Record cache memory of a keyed file after every record of a file of
+// state.range(0) records was found, with the default limit and unbounded.
+void BM_CacheMemory(benchmark::State& state) {
+  const auto records = static_cast<std::size_t>(state.range(0));
+  const fs::path work = BenchDir("cache");
+  CopyDir(Populated<KeyedEngine>(), work);
+  std::uint8_t rec[kRecSize];
+  double bounded = 0, unbounded = 0;
+  for (auto _ : state) {
+    for (const bool limit : {true, false}) {
+      KeyedEngine e;
+      e.Open(work);
+      if (!limit) e.f.SetCacheLimit(std::size_t{1} << 40);
+      for (std::size_t i = 0; i < records; ++i) e.Find(Keys()[i], rec);
+      (limit ? bounded : unbounded) = static_cast<double>(e.f.CacheBytes()) / (1 << 20);
+      e.Finish();
+    }
+  }
+  state.counters["cache_MB"] = bounded;
+  state.counters["unbounded_MB"] = unbounded;
+  state.counters["file_MB"] = static_cast<double>(records) * kRecSize / (1 << 20);
+}
+BENCHMARK(BM_CacheMemory)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 template <class Engine>
 void BM_Update(benchmark::State& state) {
   RunOverAll<Engine>(state, "update",
@@ -288,12 +321,50 @@ void BM_Delete(benchmark::State& state) {
                      [](Engine& e, const Key& k, std::uint8_t* r) { e.Delete(k, r); });
 }
 
+// Commits of state.range(0) changed records each (one game's statistics are
+// about 20) into the populated files: that many updates, then one durable
+// commit. Flushes per commit are counted for the keyed files.
+template <class Engine>
+void BM_Commit(benchmark::State& state) {
+  const auto perCommit = static_cast<std::size_t>(state.range(0));
+  const fs::path work = BenchDir((std::string(Engine::kName) + "-commit").c_str());
+  CopyDir(Populated<Engine>(), work);
+  Engine e;
+  e.Open(work);
+  std::uint8_t rec[kRecSize];
+  std::size_t next = 0;
+  const kt::TSyncCounts before = kt::SyncCounts();
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < perCommit; ++i) {
+      e.Update(Keys()[next], rec);
+      next = (next + 1) % Keys().size();
+    }
+    e.Commit();
+    e.Next();
+  }
+  e.Commit();
+  e.Finish();
+  const double flushes = static_cast<double>(kt::SyncCounts().Total() - before.Total());
+  state.counters["flushes/commit"] = flushes / static_cast<double>(state.iterations());
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(perCommit));
+}
+
+#define KT_ENGINE(bm, engine) \
+  BENCHMARK_TEMPLATE(bm, engine)->Unit(benchmark::kMillisecond)->UseRealTime()
+#define KT_COMMITS(engine) \
+  KT_ENGINE(BM_Commit, engine)->Arg(20)->Arg(1000)->Arg(100000)->MinTime(2.0)
+
 #ifdef KT_HAVE_SQLITE
-#define KT_SIDE_BY_SIDE(bm)                                                   \
-  BENCHMARK_TEMPLATE(bm, KeyedEngine)->Unit(benchmark::kMillisecond);        \
-  BENCHMARK_TEMPLATE(bm, SqliteEngine)->Unit(benchmark::kMillisecond)
+#define KT_SIDE_BY_SIDE(bm)          \
+  KT_ENGINE(bm, KeyedEngine);        \
+  KT_ENGINE(bm, SqliteEngine);       \
+  KT_ENGINE(bm, SqliteWalEngine)
+KT_COMMITS(KeyedEngine);
+KT_COMMITS(SqliteEngine);
+KT_COMMITS(SqliteWalEngine);
 #else
-#define KT_SIDE_BY_SIDE(bm) BENCHMARK_TEMPLATE(bm, KeyedEngine)->Unit(benchmark::kMillisecond)
+#define KT_SIDE_BY_SIDE(bm) KT_ENGINE(bm, KeyedEngine)
+KT_COMMITS(KeyedEngine);
 #endif
 
 KT_SIDE_BY_SIDE(BM_Insert);

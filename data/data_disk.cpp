@@ -23,6 +23,7 @@
 #include "platform/collection.h"
 #include "platform/fatal.h"
 #include "platform/files.h"
+#include "platform/journal.h"
 
 namespace kt {
 
@@ -58,12 +59,17 @@ std::uint16_t OrganizationNumberOf(std::string_view dirName) {
 void TTempFile::Perform() const {
   namespace fs = std::filesystem;
   switch (kind_) {
-    case kFile:
-      RemoveQuietly(ResolvePathNoCase(path_));
+    case kFile: {
+      const fs::path file = ResolvePathNoCase(path_);
+      // No journal frame may be replayed into a removed file.
+      CheckpointJournal(file.parent_path().string());
+      RemoveQuietly(file);
       break;
+    }
     case kWildcard: {
       fs::path path(path_);
       fs::path dir = ResolvePathNoCase(path.parent_path());
+      CheckpointJournal(dir.string());
       for (const std::string& name : ListMatching(dir, path.filename().string(), EntryKind::file))
         RemoveQuietly(dir / name);
       break;
@@ -72,6 +78,7 @@ void TTempFile::Perform() const {
       std::string path = path_;
       while (path.size() > 1 && path.back() == '/') path.pop_back();
       fs::path dir = ResolvePathNoCase(path);
+      CheckpointJournal(dir.string());
       std::error_code ec;
       if (fs::is_directory(dir, ec) && fs::is_empty(dir, ec)) fs::remove(dir, ec);
       break;

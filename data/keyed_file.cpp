@@ -52,7 +52,12 @@ void TKeyedFile::Open(const std::string& fileName, std::uint16_t recordSize, std
   dir_ = p.has_parent_path() ? p.parent_path().string() : std::string(".");
   base_ = p.stem().string();
 
-  std::uint16_t recovered = RecoverJournal(dir_);
+  scratch_ = (mode & TRawFile::kScratch) != 0;
+  // Creating truncates files that a live log of this process may hold
+  // frames for: those are flushed and the log removed first.
+  std::uint16_t recovered = scratch_                     ? 0
+                            : (mode & TRawFile::kCreate) ? CheckpointJournal(dir_)
+                                                         : RecoverJournal(dir_);
   if (mode & TRawFile::kCreate) {
     RecordFileCreate(data_, fileName, mode, cacheOn, writeThrough, recordSize);
     if (recovered && data_.error == 0) data_.error = rfIOError;
@@ -102,7 +107,8 @@ int TKeyedFile::AddIndex(TKeyDescriptor& descriptor, std::uint16_t entriesPerPag
   }
   if (number < 0) return -1;
   auto slot = std::make_unique<TIndexSlot>();
-  BTreeCreate(slot->index, IndexName(number), TRawFile::kReadWrite, data_.writeThrough,
+  const std::uint16_t mode = TRawFile::kReadWrite | (scratch_ ? TRawFile::kScratch : 0);
+  BTreeCreate(slot->index, IndexName(number), mode, data_.writeThrough,
               entriesPerPage, descriptor, duplicates);
   if (slot->index.file.error) {
     BTreeFree(slot->index);
@@ -124,6 +130,7 @@ std::uint16_t TKeyedFile::Status() const {
 }
 
 bool TKeyedFile::Add(const void* rec, std::uint16_t size) {
+  TrimCaches();
   if (!hasSlots_ || Status() != 0) return false;
   // Every key goes in, or the record is not written at all.
   std::vector<bool>& keyed = keyed_;
@@ -157,6 +164,7 @@ bool TKeyedFile::Add(const void* rec, std::uint16_t size) {
 }
 
 bool TKeyedFile::Delete(std::int32_t recNo, const void* rec, std::uint16_t size) {
+  TrimCaches();
   if (!hasSlots_) return false;
   if (!RecordFileCanFree(data_, recNo)) return false;
   for (int i = 0; i < indexCount_; ++i) {
@@ -168,6 +176,7 @@ bool TKeyedFile::Delete(std::int32_t recNo, const void* rec, std::uint16_t size)
 }
 
 bool TKeyedFile::Update(std::int32_t recNo, const void* rec, std::uint16_t size) {
+  TrimCaches();
   if (data_.error) return false;
   if (recNo < 1 || recNo >= data_.recordCount) {
     data_.error = rfBadRecordNumber;
@@ -196,6 +205,7 @@ std::uint8_t TKeyedFile::ReadFound(std::uint8_t code, std::int32_t recNo, void* 
 
 std::uint8_t TKeyedFile::Find(int indexNo, void* key, std::int32_t& recNo, void* rec,
                               std::uint16_t size) {
+  TrimCaches();
   TIndexSlot* s = Slot(indexNo);
   if (!s) return kfError;
   std::int32_t found = recNo;
@@ -208,6 +218,7 @@ std::uint8_t TKeyedFile::Find(int indexNo, void* key, std::int32_t& recNo, void*
 
 std::uint8_t TKeyedFile::FindFrom(int indexNo, void* key, std::int32_t& recNo, void* rec,
                                   std::uint16_t size) {
+  TrimCaches();
   TIndexSlot* s = Slot(indexNo);
   if (!s) return kfError;
   std::uint8_t code = BTreeFind(s->index, key, recNo, key, recNo);
@@ -218,6 +229,7 @@ std::uint8_t TKeyedFile::FindFrom(int indexNo, void* key, std::int32_t& recNo, v
 
 std::uint8_t TKeyedFile::Next(int indexNo, void* key, std::int32_t& recNo, void* rec,
                               std::uint16_t size) {
+  TrimCaches();
   TIndexSlot* s = Slot(indexNo);
   if (!s) return kfError;
   std::uint8_t code = BTreeNext(s->index, key, recNo);
@@ -236,6 +248,13 @@ bool TKeyedFile::FlushInto(TFileTransaction& txn) {
 
 void TKeyedFile::Close() {
   if (Status() != 0) return;
+  if (scratch_) {
+    RecordFileFlush(data_);
+    for (auto& slot : slots_) {
+      if (slot) BTreeClose(slot->index);
+    }
+    return;
+  }
   TFileTransaction txn(dir_);
   if (FlushInto(txn)) txn.Commit();
 }
@@ -259,5 +278,24 @@ void TKeyedFile::Release(bool mayEndProgram) {
 }
 
 void TKeyedFile::Done() { Release(true); }
+
+void TKeyedFile::TrimCaches() {
+  auto trim = [this](TRecordFileState& f) {
+    if (f.cacheOn && f.header.recordSize > 0)
+      RecordFileTrimCache(f, std::max<std::size_t>(64, cacheLimit_ / f.header.recordSize));
+  };
+  trim(data_);
+  for (auto& slot : slots_) {
+    if (slot) trim(slot->index.file);
+  }
+}
+
+std::size_t TKeyedFile::CacheBytes() const {
+  std::size_t bytes = data_.cache ? data_.cache->DataBytes() : 0;
+  for (const auto& slot : slots_) {
+    if (slot && slot->index.file.cache) bytes += slot->index.file.cache->DataBytes();
+  }
+  return bytes;
+}
 
 }  // namespace kt

@@ -43,7 +43,9 @@ class TKeyedFile {
   // Creates (mode with TRawFile::kCreate; then no index until AddIndex) or
   // opens the data file and every index file beside it whose number is below
   // `indexCount`. The record size is used only on create. A journal left in
-  // the directory by a crash is recovered first.
+  // the directory by a crash is recovered first. With TRawFile::kScratch in
+  // the mode the files are scratch files (see there): Close writes them in
+  // place without a journal and nothing is recovered.
   void Open(const std::string& fileName, std::uint16_t recordSize, std::uint16_t mode,
             bool cacheOn, bool writeThrough, int indexCount);
   // Creates the index with the first free number and returns it; -1 on a
@@ -83,6 +85,13 @@ class TKeyedFile {
   // added and not flushed end the program with run-time error 253.
   void Done();
 
+  // The record caches of the data file and of every index are each kept
+  // near `bytes` (clean records are let go between operations; changed ones
+  // stay until they are written). 4 MB unless set.
+  void SetCacheLimit(std::size_t bytes) { cacheLimit_ = bytes; }
+  // Memory the record caches hold for record data, in bytes.
+  std::size_t CacheBytes() const;
+
   int IndexCount() const { return indexCount_; }
   bool HasIndex(int indexNo) const;
   // Key size of an index, 0 when there is none.
@@ -105,6 +114,8 @@ class TKeyedFile {
   TIndexSlot* Slot(int indexNo) const;
   std::uint8_t ReadFound(std::uint8_t code, std::int32_t recNo, void* rec, std::uint16_t size);
   void Release(bool mayEndProgram);
+  // Between operations: no page of any cache is in use.
+  void TrimCaches();
   std::string IndexName(int number) const;
 
   TRecordFileState data_;
@@ -116,6 +127,8 @@ class TKeyedFile {
   static constexpr std::size_t kLargestKey = 16384;
   std::vector<std::uint8_t> missingKey_;
   std::vector<bool> keyed_;  // Add: indexes that take the record's key
+  bool scratch_ = false;  // opened with TRawFile::kScratch: nothing journaled
+  std::size_t cacheLimit_ = std::size_t{4} << 20;
   std::string dir_;   // directory of the data file
   std::string base_;  // base name of the data file
 };

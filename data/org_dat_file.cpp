@@ -16,9 +16,10 @@ TKeyDescriptor TOrgDatFile::KeyDescriptor() {
   return d;
 }
 
-void TOrgDatFile::Create(const std::string& fileName) {
+void TOrgDatFile::Create(const std::string& fileName, bool scratch) {
   // Without a data cache the write-through flag has no effect.
-  Open(fileName, kOrgNodeRecSize, TRawFile::kCreate, false, true, kIndexCount);
+  Open(fileName, kOrgNodeRecSize, TRawFile::kCreate | (scratch ? TRawFile::kScratch : 0), false,
+       true, kIndexCount);
   if (Status() != 0) return;
   TKeyDescriptor d = KeyDescriptor();
   AddIndex(d, kEntriesPerPage, false);

@@ -24,8 +24,9 @@ class TOrgDatFile : public TKeyedFile {
 
   // A new, empty ORG.DAT (and ORG.I00) at `fileName`, to be written with Add,
   // then Close and Done. Status() tells whether it worked; without its index
-  // every Add fails.
-  void Create(const std::string& fileName);
+  // every Add fails. A scratch file (built to be read back into a commit) is
+  // neither journaled nor flushed to the disk.
+  void Create(const std::string& fileName, bool scratch = false);
   // An existing ORG.DAT, read only.
   void OpenRead(const std::string& fileName);
 

@@ -428,7 +428,8 @@ void TOrganization::Delete() {
 bool TOrganization::WriteOrgDatTo(const std::string& dir) const {
   if (!LoadNodes()) return false;
   TOrgDatFile file;
-  file.Create(dir + "ORG.DAT");
+  // Staged files: the commit that takes them flushes or journals them.
+  file.Create(dir + "ORG.DAT", true);
   bool ok = file.Status() == 0 && file.Add(record_.Bytes(), TOrgNodeRec::kSize);
   // The all-nodes list is in id order: signed, ascending.
   for (TOrgNode* node : *allNodes_) {
@@ -461,6 +462,11 @@ void TOrganization::WriteFiles(bool withSeason) {
 
   // The organization's own files are staged, then replaced in one commit.
   const fs::path staging = orgDir / kStagingFolder;
+  // An incomplete commit of an earlier save still needs its staged files.
+  if (const std::uint16_t code = RecoverJournal(orgDir.string())) {
+    ReportFileError(dir + "ORG.DAT", code);
+    return;
+  }
   fs::remove_all(staging, ec);
   fs::create_directory(staging, ec);
   const std::string stagingDir = staging.string() + "/";
@@ -484,8 +490,14 @@ void TOrganization::WriteFiles(bool withSeason) {
   txn.ReplaceFile(ResolvePathNoCase(orgDir / "ORG.DAT").string(), stagingDir + "ORG.DAT");
   txn.ReplaceFile(ResolvePathNoCase(orgDir / "ORG.I00").string(), stagingDir + "ORG.I00");
   const std::uint16_t code = txn.Commit();
+  if (code != 0) {
+    // Before the durable point nothing changed; past it the recovery of the
+    // next open completes the save from the staged files, which stay.
+    if (!txn.Durable()) fs::remove_all(staging, ec);
+    ReportFileError(dir + "ORG.DAT", code);
+    return;
+  }
   fs::remove_all(staging, ec);
-  if (code != 0 && !txn.Durable()) ReportFileError(dir + "ORG.DAT", code);
   for (TTeam* team : staged) team->ClearModified();
 }
 

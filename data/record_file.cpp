@@ -50,6 +50,7 @@ void Reset(TRecordFileState& f) {
   f.path.clear();
   f.cacheOn = false;
   f.writeThrough = false;
+  f.scratch = false;
   f.header = {};
   f.recordCount = 0;
   f.cache.reset();
@@ -180,8 +181,14 @@ TCacheEntry* ReadAround(TRecordFileState& f, std::int32_t n) {
   if (n >= inFile) return nullptr;
   std::int64_t first = n - n % group;
   std::int64_t last = std::min(first + group, inFile);  // exclusive
-  // Only the records around n that are not cached yet.
-  while (first < n && f.cache->Find(static_cast<std::int32_t>(first))) ++first;
+  // The run of records around n that are not cached yet: a cached record,
+  // changed or not, is never replaced by its disk copy.
+  for (std::int64_t i = n - 1; i >= first; --i) {
+    if (f.cache->Find(static_cast<std::int32_t>(i))) {
+      first = i + 1;
+      break;
+    }
+  }
   for (std::int64_t i = n + 1; i < last; ++i) {
     if (f.cache->Find(static_cast<std::int32_t>(i))) {
       last = i;
@@ -220,25 +227,53 @@ TRecordCache::TRecordCache(std::uint16_t recordSize, std::int32_t limit)
 
 TCacheEntry* TRecordCache::Insert(std::int32_t n) {
   try {
-    if (blockFree_ == 0) {
-      std::size_t bytes = kRecordsPerBlock * recordSize_;
-      blocks_.push_back(std::unique_ptr<std::uint8_t[]>(new std::uint8_t[bytes]()));
-      blockFree_ = kRecordsPerBlock;
-    }
     if (static_cast<std::size_t>(n) >= byNumber_.size()) {
       std::size_t want = std::max<std::size_t>(static_cast<std::size_t>(n) + 1,
                                                byNumber_.size() + byNumber_.size() / 2);
       byNumber_.resize(want, nullptr);
+    }
+    if (!freeEntries_.empty()) {
+      TCacheEntry* e = freeEntries_.back();
+      freeEntries_.pop_back();
+      e->recNo = n;
+      e->dirty = false;
+      e->size = 0;
+      std::memset(e->data, 0, recordSize_);
+      byNumber_[n] = e;
+      ++count_;
+      return e;
+    }
+    if (blockFree_ == 0) {
+      std::size_t bytes = kRecordsPerBlock * recordSize_;
+      blocks_.push_back(std::unique_ptr<std::uint8_t[]>(new std::uint8_t[bytes]()));
+      blockFree_ = kRecordsPerBlock;
     }
     TCacheEntry& e = entries_.emplace_back();
     e.recNo = n;
     e.data = blocks_.back().get() + (kRecordsPerBlock - blockFree_) * recordSize_;
     --blockFree_;
     byNumber_[n] = &e;
+    ++count_;
     return &e;
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
+}
+
+std::size_t TRecordCache::DataBytes() const {
+  return blocks_.size() * kRecordsPerBlock * recordSize_;
+}
+
+void TRecordCache::DropClean() {
+  for (TCacheEntry& e : entries_) {
+    if (e.recNo < 0 || e.dirty) continue;
+    byNumber_[static_cast<std::size_t>(e.recNo)] = nullptr;
+    e.recNo = -1;
+    freeEntries_.push_back(&e);
+    --count_;
+  }
+  std::erase_if(dirty_, [this](std::int32_t n) { return Find(n) == nullptr; });
+  kept_ = count_;
 }
 
 void TRecordCache::MarkDirty(TCacheEntry* e) {
@@ -300,6 +335,7 @@ void RecordFileCreate(TRecordFileState& f, const std::string& fileName, std::uin
     f.path = f.handle.Path();
     f.cacheOn = cacheOn;
     f.writeThrough = cacheOn && writeThrough;
+    f.scratch = (mode & TRawFile::kScratch) != 0;
     f.header.recordSize = recordSize;  // for the writes of InitHeader
     if (f.cacheOn) f.cache = std::make_unique<TRecordCache>(recordSize, 100);
     RecordFileInitHeader(f, recordSize);
@@ -319,6 +355,7 @@ void RecordFileOpen(TRecordFileState& f, const std::string& fileName, std::uint1
     return;
   }
   f.path = f.handle.Path();
+  f.scratch = (mode & TRawFile::kScratch) != 0;
   std::uint8_t h[kHeaderBytes];
   std::int64_t got = f.handle.ReadAt(0, h, kHeaderBytes);
   std::int64_t size = got == static_cast<std::int64_t>(kHeaderBytes) ? f.handle.Size() : -1;
@@ -567,8 +604,31 @@ bool RecordFileStage(TRecordFileState& f, TFileTransaction& txn) {
   return true;
 }
 
+void RecordFileTrimCache(TRecordFileState& f, std::size_t maxRecords) {
+  if (f.error || !f.cacheOn || f.cache->Count() <= maxRecords) return;
+  // Changed records stay; the next drop waits until as many again came in,
+  // so that a cache full of changes is not scanned at every call.
+  if (f.cache->Count() <= f.cache->KeptByLastDrop() + maxRecords) return;
+  f.cache->DropClean();
+}
+
 void RecordFileFlush(TRecordFileState& f) {
   if (f.error) return;
+  if (f.scratch) {
+    if (!(f.header == f.diskHeader)) WriteHeader(f);
+    if (f.error || !f.cacheOn) return;
+    std::vector<std::int32_t>& list = f.cache->DirtyList();
+    std::sort(list.begin(), list.end());
+    for (std::int32_t n : list) {
+      TCacheEntry* e = f.cache->Find(n);
+      if (!e || !e->dirty) continue;
+      RawWrite(f, n, e->data, n >= f.diskRecords ? f.header.recordSize : e->size);
+      if (f.error) return;
+      e->dirty = false;
+    }
+    list.clear();
+    return;
+  }
   TFileTransaction txn(DirOf(f.path));
   if (RecordFileStage(f, txn)) txn.Commit();
 }

@@ -54,9 +54,9 @@ struct TCacheEntry {
   std::uint8_t* data = nullptr;
 };
 
-// Cached records by record number. Nothing is evicted: every record read,
-// written or fetched as a page stays until the file is closed, and its data
-// never moves (pages are changed in place).
+// Cached records by record number. Every record read, written or fetched
+// as a page stays until the file is closed or DropClean lets go of the clean
+// ones; its data never moves while it is cached (pages are changed in place).
 class TRecordCache {
  public:
   TRecordCache(std::uint16_t recordSize, std::int32_t limit);
@@ -72,6 +72,15 @@ class TRecordCache {
   void MarkDirty(TCacheEntry* e);
   // Record numbers that were marked dirty, in no order; some may be clean again.
   std::vector<std::int32_t>& DirtyList() { return dirty_; }
+  // Records cached now.
+  std::size_t Count() const { return count_; }
+  // Memory held for record data, in bytes (it is reused, never given back).
+  std::size_t DataBytes() const;
+  // Forgets every cached record that is not dirty; their room is reused.
+  // REQUIRES: no page pointer of this cache is in use.
+  void DropClean();
+  // Records cached after the last DropClean (the changed ones it kept).
+  std::size_t KeptByLastDrop() const { return kept_; }
 
  private:
   std::uint16_t recordSize_;
@@ -80,6 +89,9 @@ class TRecordCache {
   std::vector<std::unique_ptr<std::uint8_t[]>> blocks_;
   std::size_t blockFree_ = 0;  // records left in the last block
   std::vector<std::int32_t> dirty_;
+  std::size_t count_ = 0;
+  std::size_t kept_ = 0;
+  std::vector<TCacheEntry*> freeEntries_;  // dropped, for reuse
 };
 
 // Record numbers handed out by RecordFileAllocate and not yet written.
@@ -107,6 +119,7 @@ struct TRecordFileState {
   std::string path;  // full path of the file
   bool cacheOn = false;
   bool writeThrough = false;
+  bool scratch = false;  // opened with TRawFile::kScratch
   TRecordFileHeader header;
   std::int32_t recordCount = 0;  // records including record 0
   std::unique_ptr<TRecordCache> cache;
@@ -147,7 +160,12 @@ bool RecordFileCanFree(TRecordFileState& f, std::int32_t n);
 std::uint8_t* RecordFileGetPage(TRecordFileState& f, std::int32_t n, std::uint16_t& size);
 // Marks the cached copy of record n changed; run-time error 253 when n is not cached.
 void RecordFileReleasePage(TRecordFileState& f, std::int32_t n);
-// Writes the changed cached records and the header, atomically.
+// Lets go of the clean cached records when more than `maxRecords` are
+// cached, so that the cache stays bounded however large the file is.
+// REQUIRES: no page pointer of the file is in use.
+void RecordFileTrimCache(TRecordFileState& f, std::size_t maxRecords);
+// Writes the changed cached records and the header, atomically (a scratch
+// file: in place, neither journaled nor flushed to the disk).
 void RecordFileFlush(TRecordFileState& f);
 // Adds the changed cached records and the header to `txn` instead of writing
 // them; they count as written once txn commits (a failed commit sets

@@ -1,5 +1,8 @@
 #include "platform/files.h"
 
+#include "platform/journal.h"
+#include "platform/raw_file.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -145,6 +148,9 @@ std::error_code ReplaceFileAtomically(const fs::path& target, std::string_view c
   if (dir.empty()) dir = ".";
   std::string base = target.filename().string();
 
+  // No journal frame of the folder may be replayed over the new file.
+  if (CheckpointJournal(dir.string()) != 0) return std::error_code(EIO, std::generic_category());
+
   struct stat old {};
   bool keepMode = ::stat(target.c_str(), &old) == 0;
 
@@ -161,7 +167,7 @@ std::error_code ReplaceFileAtomically(const fs::path& target, std::string_view c
   std::error_code result;
   if (keepMode && ::fchmod(fd, old.st_mode & 07777) != 0) result = LastError();
   if (!result && !WriteAll(fd, contents)) result = LastError();
-  if (!result && ::fsync(fd) != 0) result = LastError();
+  if (!result && CountedFsync(fd, false) != 0) result = LastError();
   if (::close(fd) != 0 && !result) result = LastError();
   if (!result && ::rename(temp.c_str(), target.c_str()) != 0) result = LastError();
   if (result) {
@@ -172,7 +178,7 @@ std::error_code ReplaceFileAtomically(const fs::path& target, std::string_view c
   // place either way, so a failure here is not reported.
   int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd >= 0) {
-    ::fsync(dirFd);
+    CountedFsync(dirFd, true);
     ::close(dirFd);
   }
   return {};

@@ -1,24 +1,29 @@
 #include "platform/journal.h"
 
-// Journal file KTFILES.JNL (little-endian):
-//   header, 16 bytes: magic "KTJRNL01" (8), entry count (u32), 0 (u32)
+// Journal file KTFILES.JNL (little-endian): one frame after another, each:
+//   header, 16 bytes: magic "KTJRNL01" (8), entry count (u32), length of the
+//     whole frame (u32; 0 = the frame fills the file)
 //   entries, each:
-//     kind (u8): 1 page write, 2 whole-file replacement
+//     kind (u8): 1 page write, 2 whole-file replacement, 3 new size
 //     path length (u16), path (relative to the journal's folder, '/' between parts)
 //     kind 1: offset (u64), length (u32), then length bytes of data
 //     kind 2: source path length (u16), source path, the source's inode
 //       number (u64) and size (u64) when it was committed
-//   trailer, 16 bytes: magic "KTCOMMIT" (8), length of everything before the
-//     trailer (u32), CRC-32 of everything before the trailer (u32)
-// A journal is complete when the trailer is there, its length and checksum
-// match, and the entries fill exactly the space before it.
+//     kind 3: the file's new size (u64), set after the page writes
+//   trailer, 16 bytes: magic "KTCOMMIT" (8), length of the frame before the
+//     trailer (u32), CRC-32 of the frame before the trailer (u32)
+// A frame is complete when the trailer is there, its length and checksum
+// match, and the entries fill exactly the space before it. The frames up to
+// the first one that is not complete are the committed ones.
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -27,10 +32,33 @@
 #include <utility>
 
 #include "platform/binary.h"
+#include "platform/files.h"
 #include "platform/raw_file.h"
 
 namespace kt {
 namespace fs = std::filesystem;
+
+struct TJournalChange {
+  std::uint8_t kind;
+  std::string path;
+  std::string source;
+  std::int64_t offset = 0;
+  const std::uint8_t* data = nullptr;
+  std::size_t length = 0;
+  std::uint64_t inode = 0;
+  std::uint64_t size = 0;
+};
+
+// The journal this process keeps appending to in a folder: its frames are
+// all written in place but not yet flushed. Known by its inode, its size
+// and its last checksum, so that a journal left by another writer is
+// recovered instead.
+struct TLiveLog {
+  std::uint64_t inode = 0;
+  std::uint64_t size = 0;
+  std::uint32_t lastCrc = 0;
+  std::set<std::string> paths;  // files written by its frames
+};
 
 namespace {
 
@@ -40,6 +68,10 @@ constexpr std::size_t kHeaderSize = 16;
 constexpr std::size_t kTrailerSize = 16;
 constexpr std::uint8_t kWrite = 1;
 constexpr std::uint8_t kReplace = 2;
+constexpr std::uint8_t kSetSize = 3;
+constexpr std::size_t kComparePage = 4096;
+// A live log is flushed into its files and removed once it holds this much.
+constexpr std::uint64_t kCheckpointBytes = std::uint64_t{4} << 20;
 constexpr std::size_t kMaxJoined = std::size_t{1} << 30;
 
 // CRC-32 (IEEE), eight bytes a step.
@@ -98,16 +130,6 @@ bool SafeRelative(const std::string& rel) {
   return rel.find('\0') == std::string::npos;
 }
 
-struct Change {
-  std::uint8_t kind;
-  std::string path;
-  std::string source;
-  std::int64_t offset = 0;
-  const std::uint8_t* data = nullptr;
-  std::size_t length = 0;
-  std::uint64_t inode = 0;
-  std::uint64_t size = 0;
-};
 
 bool Identity(const std::string& path, std::uint64_t& inode, std::uint64_t& size) {
   struct stat st;
@@ -121,31 +143,52 @@ std::string Join(const std::string& dir, const std::string& rel) {
   return (fs::path(dir) / rel).string();
 }
 
-// Writes the pages in place, flushes the files, renames the replacements.
-std::uint16_t Apply(const std::string& dir, const std::vector<Change>& changes) {
-  std::map<std::string, std::unique_ptr<TRawFile>> files;
-  for (const Change& c : changes) {
-    if (c.kind != kWrite) continue;
-    auto& f = files[c.path];
-    if (!f) {
-      f = std::make_unique<TRawFile>();
-      if (std::uint16_t e = f->Open(Join(dir, c.path), TRawFile::kOpenAlways)) return e;
+using FileMap = std::map<std::string, std::unique_ptr<TRawFile>>;
+
+// Writes one frame's pages in place, then its new sizes; no flush.
+std::uint16_t WriteFrame(const std::string& dir, const std::vector<TJournalChange>& changes,
+                         FileMap& files) {
+  for (std::uint8_t kind : {kWrite, kSetSize}) {
+    for (const TJournalChange& c : changes) {
+      if (c.kind != kind) continue;
+      auto& f = files[c.path];
+      if (!f) {
+        f = std::make_unique<TRawFile>();
+        if (std::uint16_t e = f->Open(Join(dir, c.path), TRawFile::kOpenAlways)) return e;
+      }
+      if (kind == kSetSize) {
+        if (f->Size() != c.offset && !f->Truncate(c.offset)) return f->LastError();
+      } else if (f->WriteAt(c.offset, c.data, c.length) != static_cast<std::int64_t>(c.length)) {
+        return f->LastError() ? f->LastError() : TRawFile::kWriteFault;
+      }
     }
-    if (f->WriteAt(c.offset, c.data, c.length) != static_cast<std::int64_t>(c.length))
-      return f->LastError() ? f->LastError() : TRawFile::kWriteFault;
   }
+  return 0;
+}
+
+std::uint16_t SyncFiles(FileMap& files) {
   for (auto& [path, f] : files) {
     if (!f->Sync()) return f->LastError();
   }
   files.clear();
+  return 0;
+}
+
+// Renames the replacements of a frame and flushes the folder.
+std::uint16_t RenameFrame(const std::string& dir, const std::vector<TJournalChange>& changes) {
   bool renamed = false;
-  for (const Change& c : changes) {
+  for (const TJournalChange& c : changes) {
     if (c.kind != kReplace) continue;
     std::string source = Join(dir, c.source);
-    // Gone, or a newer file of the same name: renamed before a crash.
+    std::string target = Join(dir, c.path);
     std::uint64_t inode, size;
-    if (!Identity(source, inode, size) || inode != c.inode || size != c.size) continue;
-    if (std::uint16_t e = RawRename(source, Join(dir, c.path))) return e;
+    if (!Identity(source, inode, size) || inode != c.inode || size != c.size) {
+      // Renamed before: the target is the committed file. Anything else means
+      // the committed file is lost; the journal stays.
+      if (Identity(target, inode, size) && inode == c.inode && size == c.size) continue;
+      return TRawFile::kFileNotFound;
+    }
+    if (std::uint16_t e = RawRename(source, target)) return e;
     renamed = true;
   }
   if (renamed) {
@@ -154,44 +197,64 @@ std::uint16_t Apply(const std::string& dir, const std::vector<Change>& changes) 
   return 0;
 }
 
-bool Parse(const std::vector<std::uint8_t>& b, std::vector<Change>& out) {
-  if (b.size() < kHeaderSize + kTrailerSize) return false;
-  if (std::memcmp(b.data(), kMagic, 8) != 0) return false;
-  std::size_t bodyEnd = b.size() - kTrailerSize;
-  const std::uint8_t* t = b.data() + bodyEnd;
+// Writes the pages in place, flushes the files, renames the replacements.
+std::uint16_t Apply(const std::string& dir, const std::vector<std::vector<TJournalChange>>& frames) {
+  FileMap files;
+  for (const auto& frame : frames) {
+    if (std::uint16_t e = WriteFrame(dir, frame, files)) return e;
+  }
+  if (std::uint16_t e = SyncFiles(files)) return e;
+  for (const auto& frame : frames) {
+    if (std::uint16_t e = RenameFrame(dir, frame)) return e;
+  }
+  return 0;
+}
+
+// One frame of `size` bytes at `b` (see the top of the file).
+bool ParseFrame(const std::uint8_t* b, std::size_t size, std::vector<TJournalChange>& out) {
+  if (size < kHeaderSize + kTrailerSize) return false;
+  if (std::memcmp(b, kMagic, 8) != 0) return false;
+  std::size_t bodyEnd = size - kTrailerSize;
+  const std::uint8_t* t = b + bodyEnd;
   if (std::memcmp(t, kCommitMagic, 8) != 0) return false;
   if (LoadU32(t + 8) != bodyEnd) return false;
-  if (LoadU32(t + 12) != Crc32(b.data(), bodyEnd)) return false;
-  std::uint32_t count = LoadU32(b.data() + 8);
+  if (LoadU32(t + 12) != Crc32(b, bodyEnd)) return false;
+  std::uint32_t count = LoadU32(b + 8);
   std::size_t pos = kHeaderSize;
   auto need = [&](std::size_t n) { return bodyEnd - pos >= n; };
   auto text = [&](std::string& s) {
     if (!need(2)) return false;
-    std::size_t n = LoadU16(b.data() + pos);
+    std::size_t n = LoadU16(b + pos);
     pos += 2;
     if (!need(n)) return false;
-    s.assign(reinterpret_cast<const char*>(b.data() + pos), n);
+    s.assign(reinterpret_cast<const char*>(b + pos), n);
     pos += n;
     return SafeRelative(s);
   };
   for (std::uint32_t i = 0; i < count; ++i) {
     if (!need(1)) return false;
-    Change c;
+    TJournalChange c;
     c.kind = b[pos++];
     if (!text(c.path)) return false;
     if (c.kind == kWrite) {
       if (!need(12)) return false;
-      std::uint64_t off = LoadU32(b.data() + pos) | (std::uint64_t{LoadU32(b.data() + pos + 4)} << 32);
-      c.length = LoadU32(b.data() + pos + 8);
+      std::uint64_t off = LoadU32(b + pos) | (std::uint64_t{LoadU32(b + pos + 4)} << 32);
+      c.length = LoadU32(b + pos + 8);
       pos += 12;
       if (off > (std::uint64_t{1} << 62) || !need(c.length)) return false;
       c.offset = static_cast<std::int64_t>(off);
-      c.data = b.data() + pos;
+      c.data = b + pos;
       pos += c.length;
+    } else if (c.kind == kSetSize) {
+      if (!need(8)) return false;
+      std::uint64_t size = LoadU32(b + pos) | (std::uint64_t{LoadU32(b + pos + 4)} << 32);
+      pos += 8;
+      if (size > (std::uint64_t{1} << 62)) return false;
+      c.offset = static_cast<std::int64_t>(size);
     } else if (c.kind == kReplace) {
       if (!text(c.source) || !need(16)) return false;
-      c.inode = LoadU32(b.data() + pos) | (std::uint64_t{LoadU32(b.data() + pos + 4)} << 32);
-      c.size = LoadU32(b.data() + pos + 8) | (std::uint64_t{LoadU32(b.data() + pos + 12)} << 32);
+      c.inode = LoadU32(b + pos) | (std::uint64_t{LoadU32(b + pos + 4)} << 32);
+      c.size = LoadU32(b + pos + 8) | (std::uint64_t{LoadU32(b + pos + 12)} << 32);
       pos += 16;
     } else {
       return false;
@@ -199,6 +262,24 @@ bool Parse(const std::vector<std::uint8_t>& b, std::vector<Change>& out) {
     out.push_back(std::move(c));
   }
   return pos == bodyEnd;
+}
+
+// The complete frames of a journal, in order. A frame whose length word is 0
+// fills the whole file; the first frame that is not complete ends the log
+// (an append cut short).
+std::vector<std::vector<TJournalChange>> ParseLog(const std::vector<std::uint8_t>& b) {
+  std::vector<std::vector<TJournalChange>> frames;
+  std::size_t at = 0;
+  while (b.size() - at >= kHeaderSize + kTrailerSize) {
+    std::size_t length = LoadU32(b.data() + at + 12);
+    if (length == 0) length = b.size() - at;
+    if (length > b.size() - at) break;
+    std::vector<TJournalChange> frame;
+    if (!ParseFrame(b.data() + at, length, frame)) break;
+    frames.push_back(std::move(frame));
+    at += length;
+  }
+  return frames;
 }
 
 // Exclusive lock on a folder for the life of the object.
@@ -230,11 +311,68 @@ class DirLock {
   std::uint16_t error_ = 0;
 };
 
+
+std::map<std::string, TLiveLog>& LiveLogs() {
+  static std::map<std::string, TLiveLog> logs;
+  return logs;
+}
+
+void ForgetLog(const std::string& dir) { LiveLogs().erase(dir); }
+
+// At a normal exit every live log is flushed into its files and removed.
+void CheckpointAtExit() {
+  std::vector<std::string> dirs;
+  for (const auto& [dir, log] : LiveLogs()) dirs.push_back(dir);
+  for (const std::string& dir : dirs) CheckpointJournal(dir);
+}
+
+// The live log of `dir` when the journal there is still exactly it.
+TLiveLog* FindLiveLog(const std::string& dir) {
+  auto it = LiveLogs().find(dir);
+  if (it == LiveLogs().end()) return nullptr;
+  std::uint64_t inode, size;
+  const std::string path = Join(dir, kJournalFileName);
+  if (Identity(path, inode, size) && inode == it->second.inode && size == it->second.size &&
+      size >= kTrailerSize) {
+    TRawFile f;
+    std::uint8_t trailer[kTrailerSize];
+    if (f.Open(path, TRawFile::kRead) == 0 &&
+        f.ReadAt(static_cast<std::int64_t>(size - kTrailerSize), trailer, kTrailerSize) ==
+            static_cast<std::int64_t>(kTrailerSize) &&
+        LoadU32(trailer + 12) == it->second.lastCrc)
+      return &it->second;
+  }
+  LiveLogs().erase(it);
+  return nullptr;
+}
+
+// REQUIRES: the folder is locked.
+std::uint16_t RecoverLocked(const std::string& dir);
+
+// Flushes the files of the live log, then removes its journal.
+// REQUIRES: the folder is locked and `log` is its live log.
+std::uint16_t CheckpointLocked(const std::string& dir, TLiveLog& log) {
+  for (const std::string& rel : log.paths) {
+    TRawFile f;
+    const std::uint16_t e = f.Open(Join(dir, rel), TRawFile::kReadWrite);
+    if (e == TRawFile::kFileNotFound || e == TRawFile::kPathNotFound) continue;  // removed since
+    if (e) return e;
+    if (!f.Sync()) return f.LastError();
+  }
+  ForgetLog(dir);
+  if (std::uint16_t e = RawRemove(Join(dir, kJournalFileName))) return e;
+  return RawSyncDir(dir);
+}
+
 // REQUIRES: the folder is locked.
 std::uint16_t RecoverLocked(const std::string& dir) {
   std::string path = Join(dir, kJournalFileName);
   std::error_code ec;
-  if (!fs::exists(path, ec)) return 0;
+  if (!fs::exists(path, ec)) {
+    ForgetLog(dir);
+    return 0;
+  }
+  if (TLiveLog* log = FindLiveLog(dir)) return CheckpointLocked(dir, *log);
   std::vector<std::uint8_t> bytes;
   {
     TRawFile f;
@@ -244,10 +382,8 @@ std::uint16_t RecoverLocked(const std::string& dir) {
     bytes.resize(static_cast<std::size_t>(size));
     if (f.ReadAt(0, bytes.data(), bytes.size()) != size) return TRawFile::kReadFault;
   }
-  std::vector<Change> changes;
-  if (Parse(bytes, changes)) {
-    if (std::uint16_t e = Apply(dir, changes)) return e;
-  }
+  ForgetLog(dir);
+  if (std::uint16_t e = Apply(dir, ParseLog(bytes))) return e;
   if (std::uint16_t e = RawRemove(path)) return e;
   return RawSyncDir(dir);
 }
@@ -324,6 +460,46 @@ void TFileTransaction::AddWrite(const std::string& path, std::int64_t offset, co
   entries_.push_back(std::move(e));
 }
 
+void TFileTransaction::SetFileSize(const std::string& path, std::int64_t size) {
+  if (committed_) return;
+  Entry e;
+  e.kind = kSetSize;
+  if (!Relative(path, e.path)) return;
+  if (size < 0) {
+    error_ = TRawFile::kWriteFault;
+    return;
+  }
+  e.offset = size;
+  image_.push_back(kSetSize);
+  PutText(image_, e.path);
+  PutU64(image_, static_cast<std::uint64_t>(size));
+  entries_.push_back(std::move(e));
+}
+
+void TFileTransaction::WriteWhole(const std::string& path, std::string_view contents) {
+  if (committed_) return;
+  std::string old;
+  {
+    TRawFile f;
+    if (f.Open(path, TRawFile::kRead) == 0) {
+      const std::int64_t size = f.Size();
+      if (size > 0) {
+        old.resize(static_cast<std::size_t>(size));
+        if (f.ReadAt(0, old.data(), old.size()) != size) old.clear();
+      }
+    }
+  }
+  const std::string target = ResolvePathNoCase(path).string();
+  for (std::size_t at = 0; at < contents.size(); at += kComparePage) {
+    const std::size_t n = std::min(kComparePage, contents.size() - at);
+    if (at + n <= old.size() && std::memcmp(old.data() + at, contents.data() + at, n) == 0)
+      continue;
+    AddWrite(target, static_cast<std::int64_t>(at), contents.data() + at, n);
+  }
+  if (old.size() != contents.size() || contents.empty())
+    SetFileSize(target, static_cast<std::int64_t>(contents.size()));
+}
+
 void TFileTransaction::ReplaceFile(const std::string& target, const std::string& source) {
   if (committed_) return;
   Entry e;
@@ -354,7 +530,7 @@ std::uint16_t TFileTransaction::Commit() {
   // A path is either written or replaced; a replacement's source is no target.
   std::set<std::string> written, replaced;
   for (const Entry& e : entries_) {
-    if (e.kind == kWrite) written.insert(e.path);
+    if (e.kind == kWrite || e.kind == kSetSize) written.insert(e.path);
   }
   for (const Entry& e : entries_) {
     if (e.kind != kReplace) continue;
@@ -367,7 +543,13 @@ std::uint16_t TFileTransaction::Commit() {
 
   DirLock lock(dirAbs_);
   if (lock.error()) return finish(lock.error());
-  if (std::uint16_t e = RecoverLocked(dirAbs_)) return finish(e);
+  // Page writes are appended to the live log; replacements go through a
+  // journal of their own, after the log has been flushed and removed.
+  TLiveLog* live = replaced.empty() ? FindLiveLog(dirAbs_) : nullptr;
+  if (live == nullptr) {
+    if (std::uint16_t e = RecoverLocked(dirAbs_)) return finish(e);
+  }
+  if (replaced.empty()) return finish(Append(live));
 
   // Replacements go behind the page writes: they are applied after them.
   for (Entry& e : entries_) {
@@ -412,15 +594,32 @@ std::uint16_t TFileTransaction::Commit() {
   if (err) {
     // Not durable yet: take the journal back. A whole journal that cannot be
     // removed will be replayed, so the change counts as made.
-    if (RawRemove(journal) != 0 && written_whole) durable_ = true;
+    if (RawRemove(journal) != 0 && written_whole) {
+      durable_ = true;
+      return finish(RecoverLocked(dirAbs_) == 0 ? 0 : err);
+    }
     return finish(err);
   }
   durable_ = true;
 
-  std::vector<Change> changes;
+  std::vector<TJournalChange> changes = Changes();
+  std::uint16_t applied = Apply(dirAbs_, {changes});
+  if (!applied) applied = RawRemove(journal);
+  // Durable but not complete: recovery finishes it at once when it can,
+  // else at the next open; the journal and every source stay until then.
+  if (applied) return finish(RecoverLocked(dirAbs_) == 0 ? 0 : applied);
+  // Should the removal be lost in a crash, the journal replays the same bytes
+  // again (the next commit's folder flush makes it final), so a failure of
+  // this flush does not fail the commit.
+  RawSyncDir(dirAbs_);
+  return finish(0);
+}
+
+std::vector<TJournalChange> TFileTransaction::Changes() const {
+  std::vector<TJournalChange> changes;
   changes.reserve(entries_.size());
   for (const Entry& e : entries_) {
-    Change c;
+    TJournalChange c;
     c.kind = e.kind;
     c.path = e.path;
     c.source = e.source;
@@ -434,17 +633,101 @@ std::uint16_t TFileTransaction::Commit() {
     }
     changes.push_back(std::move(c));
   }
-  if (std::uint16_t e = Apply(dirAbs_, changes)) return finish(e);
-  if (std::uint16_t e = RawRemove(journal)) return finish(e);
-  // Should the removal be lost in a crash, the journal replays the same bytes
-  // again (the next commit's folder flush makes it final), so a failure of
-  // this flush does not fail the commit.
-  RawSyncDir(dirAbs_);
-  return finish(0);
+  return changes;
 }
 
+std::uint16_t TFileTransaction::Append(TLiveLog* live) {
+  StoreU32(image_.data() + 8, static_cast<std::uint32_t>(entries_.size()));
+  StoreU32(image_.data() + 12, static_cast<std::uint32_t>(image_.size() + kTrailerSize));
+  const std::size_t bodyEnd = image_.size();
+  const std::uint32_t crc = Crc32(image_.data(), bodyEnd);
+  image_.insert(image_.end(), kCommitMagic, kCommitMagic + 8);
+  PutU32(image_, static_cast<std::uint32_t>(bodyEnd));
+  PutU32(image_, crc);
+
+  // The frame goes at the end of the log: one flush, and one of the folder
+  // when the log is new.
+  const std::string journal = Join(dirAbs_, kJournalFileName);
+  const bool fresh = live == nullptr;
+  const std::int64_t at = fresh ? 0 : static_cast<std::int64_t>(live->size);
+  std::uint16_t err = 0;
+  bool writtenWhole = false;
+  bool takenBack = false;
+  {
+    TRawFile j;
+    err = j.Open(journal, fresh ? TRawFile::kCreate : TRawFile::kReadWrite);
+    if (!err) {
+      if (j.WriteAt(at, image_.data(), image_.size()) != static_cast<std::int64_t>(image_.size())) {
+        err = j.LastError() ? j.LastError() : TRawFile::kWriteFault;
+      } else {
+        writtenWhole = true;
+        if (!j.Sync()) err = j.LastError();
+      }
+      if (err && !fresh) takenBack = j.Truncate(at);
+    }
+  }
+  if (!err && fresh) err = RawSyncDir(dirAbs_);
+  if (err) {
+    // Not durable yet: take the frame back. A whole frame that stays will be
+    // replayed, so the change counts as made.
+    if (fresh) takenBack = RawRemove(journal) == 0;
+    if (!takenBack && writtenWhole) {
+      durable_ = true;
+      return RecoverLocked(dirAbs_) == 0 ? 0 : err;
+    }
+    if (!takenBack) ForgetLog(dirAbs_);  // a torn tail: recovered by the next commit
+    return err;
+  }
+  durable_ = true;
+
+  static const bool exitCheckpoint = std::atexit(CheckpointAtExit) == 0;
+  (void)exitCheckpoint;
+  TLiveLog& log = LiveLogs()[dirAbs_];
+  std::uint64_t inode = 0, size = 0;
+  Identity(journal, inode, size);
+  log.inode = inode;
+  log.size = static_cast<std::uint64_t>(at) + image_.size();
+  log.lastCrc = crc;
+  const std::vector<TJournalChange> changes = Changes();
+  for (const TJournalChange& c : changes) log.paths.insert(c.path);
+  FileMap files;
+  if (WriteFrame(dirAbs_, changes, files) != 0 || size != log.size) {
+    // Durable but not in place: recovery finishes it at once when it can.
+    files.clear();
+    ForgetLog(dirAbs_);
+    const std::uint16_t e = RecoverLocked(dirAbs_);
+    return e == 0 ? 0 : (err = e);
+  }
+  files.clear();
+  // In place and durable; the files are flushed at the next checkpoint.
+  if (log.size >= kCheckpointBytes) CheckpointLocked(dirAbs_, log);
+  return 0;
+}
+
+namespace {
+
+std::string NormalDir(const std::string& dir) {
+  std::error_code ec;
+  std::string d = fs::absolute(dir.empty() ? "." : dir, ec).lexically_normal().string();
+  while (d.size() > 1 && d.back() == '/') d.pop_back();
+  return d;
+}
+
+}  // namespace
+
 std::uint16_t RecoverJournal(const std::string& dir) {
-  std::string d = dir.empty() ? "." : dir;
+  const std::string d = NormalDir(dir);
+  std::error_code ec;
+  if (!fs::exists(fs::path(d) / kJournalFileName, ec)) return 0;
+  DirLock lock(d);
+  if (lock.error()) return lock.error();
+  // This process's own log is in place already.
+  if (FindLiveLog(d) != nullptr) return 0;
+  return RecoverLocked(d);
+}
+
+std::uint16_t CheckpointJournal(const std::string& dir) {
+  const std::string d = NormalDir(dir);
   std::error_code ec;
   if (!fs::exists(fs::path(d) / kJournalFileName, ec)) return 0;
   DirLock lock(d);

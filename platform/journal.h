@@ -1,25 +1,37 @@
 #pragma once
 // Group commit: a set of file changes that reaches the disk whole or not at all.
 //
-// A transaction collects two kinds of change to files of one directory (the
-// journal's directory, or folders below it):
+// A transaction collects changes to files of one directory (the journal's
+// directory, or folders below it):
 //   - page writes: bytes at an offset of a file (the changed records and pages
-//     of keyed files; TKeyedFile::FlushInto adds them);
+//     of keyed files; TKeyedFile::FlushInto adds them), and new sizes of such
+//     files (WriteWhole rewrites a file through the journal with only the
+//     pages that changed);
 //   - whole-file replacements: a complete new file, written and closed by the
 //     caller under a temporary name, renamed over its target.
-// Commit makes all of them land together:
-//   1. the directory is locked (flock) against other committers;
-//   2. a journal left by an earlier crash is recovered first;
-//   3. every replacement's new file is flushed to the disk;
-//   4. the journal file KTFILES.JNL receives every page image and replacement,
-//      then a commit trailer with a checksum, and is flushed (with the
-//      directory) to the disk; from here on the change is durable;
-//   5. the pages are written in place and the files flushed; the replacements
-//      are renamed over their targets and the directory flushed;
-//   6. the journal is removed.
-// RecoverJournal(dir) replays a complete journal (steps 5 and 6 again; they are
-// idempotent) and removes an incomplete one, so after a crash at any point the
-// files are as they were before the commit or as they are after it.
+//
+// A commit of page writes only is a frame appended to the folder's live log
+// KTFILES.JNL, under a lock (flock) against other committers:
+//   1. a journal that is not this process's live log (left by a crash or by
+//      another program) is recovered first;
+//   2. the frame (every page image, then a trailer with its length and a
+//      checksum) is appended and flushed; a new log flushes the folder too.
+//      From here on the change is durable;
+//   3. the pages are written in place, not flushed: every reader sees them,
+//      and a crash replays the log.
+// Once the log holds 4 MB it is checkpointed: its files are flushed and it is
+// removed. A commit with replacements checkpoints the live log first, then:
+// flushes every replacement's new file, writes a journal of its own with the
+// pages and replacements and flushes it with the folder (durable from here),
+// writes the pages in place and flushes the files, renames the replacements,
+// flushes the folder and removes the journal.
+// RecoverJournal(dir) replays every complete frame in order (all steps are
+// idempotent), syncs the files and removes the journal, so after a crash at
+// any point the files are as they were before a commit or as they are after
+// it. Frames of a live log are replayed only while nothing else has changed
+// their files, so whoever changes a file of such a folder outside a
+// transaction calls CheckpointJournal first (ReplaceFileAtomically, replacing
+// streams and removed temporary files do).
 //
 // Who recovers: every TKeyedFile::Open recovers its directory before it opens
 // anything. Any other reader of a file that takes part in transactions (the
@@ -31,29 +43,35 @@
 //
 //   TFileTransaction txn(orgDir);
 //   if (!plyrOff.FlushInto(txn) || !status.FlushInto(txn)) ...refuse;
-//   // SCHEDULE.ORG written completely to SCHEDULE.$$$ beforehand:
-//   txn.ReplaceFile(orgDir + "/SCHEDULE.ORG", orgDir + "/SCHEDULE.$$$");
+//   txn.WriteWhole(orgDir + "/SCHEDULE.ORG", schedule.StoredForm());
 //   // a keyed file rewritten whole (ORG.DAT with ORG.I00) is built in a
-//   // staging folder below the directory, so its index names do not clash:
-//   txn.ReplaceFile(orgDir + "/ORG.DAT", orgDir + "/ORG.NEW/ORG.DAT");
-//   txn.ReplaceFile(orgDir + "/ORG.I00", orgDir + "/ORG.NEW/ORG.I00");
+//   // staging folder below the directory, then read back:
+//   txn.WriteWhole(orgDir + "/ORG.DAT", builtOrgDat);
+//   txn.WriteWhole(orgDir + "/ORG.I00", builtOrgIndex);
 //   if (txn.Commit() != 0 && !txn.Durable()) ...nothing changed;
 //
 // A path may take part in page writes or in a replacement, not both, and
-// every path must lie inside the transaction's directory. A replacement whose
-// source is gone at replay counts as done, so after a Commit that failed but
-// is Durable() the sources must stay until RecoverJournal has run.
+// every path must lie inside the transaction's directory. At replay a
+// replacement whose source is gone counts as done only when its target is the
+// committed file; otherwise recovery fails and the journal stays. So after a
+// Commit that failed but is Durable() the sources must stay until
+// RecoverJournal has run, and a staging folder is cleared only after a
+// successful RecoverJournal of its directory.
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kt {
 
 // The journal's name inside its directory.
 inline constexpr const char* kJournalFileName = "KTFILES.JNL";
+
+struct TJournalChange;
+struct TLiveLog;
 
 class TFileTransaction {
  public:
@@ -72,6 +90,13 @@ class TFileTransaction {
   void AddWrite(const std::string& path, std::int64_t offset, const void* data,
                 std::size_t size);
 
+  // Sets the size of `path` (a file of page writes) after its page writes.
+  void SetFileSize(const std::string& path, std::int64_t size);
+  // Adds the page writes and the size that turn the file at `path` (missing
+  // or not) into `contents`: only the 4 KB pages that differ go into the
+  // journal, so a file rewritten whole costs what changed in it.
+  void WriteWhole(const std::string& path, std::string_view contents);
+
   // Adds a whole-file replacement: at commit `source` is renamed over
   // `target`. REQUIRES: `source` is complete and stays unchanged until Commit.
   void ReplaceFile(const std::string& target, const std::string& source);
@@ -88,7 +113,9 @@ class TFileTransaction {
   std::uint16_t Commit();
 
   // True when Commit got as far as a complete journal on the disk: even when
-  // it then failed, the change is there after the next recovery.
+  // it then failed, the change is there after the next recovery. A failure
+  // past that point is first retried by a recovery; Commit answers an error
+  // only when the change is still incomplete.
   bool Durable() const { return durable_; }
 
  private:
@@ -105,6 +132,11 @@ class TFileTransaction {
   };
 
   bool Relative(const std::string& path, std::string& rel);
+  // The entries as the journal's changes (pointing into image_).
+  std::vector<TJournalChange> Changes() const;
+  // Commits page writes as a frame appended to the folder's live log
+  // (nullptr: a new log). REQUIRES: the folder is locked.
+  std::uint16_t Append(TLiveLog* live);
 
   std::string dir_;
   std::string dirAbs_;
@@ -119,7 +151,13 @@ class TFileTransaction {
 
 // Replays a complete journal of `dir` and removes an incomplete one; 0 when
 // there is none or it was dealt with, else a DOS-style error code (the
-// journal then stays for the next try).
+// journal then stays for the next try). This process's own live log is left
+// as it is: its frames are in place already.
 std::uint16_t RecoverJournal(const std::string& dir);
+// As RecoverJournal, and this process's live log of `dir` is flushed into its
+// files and removed too. Whoever changes, replaces or removes a file of such
+// a folder outside a transaction calls it first, so that no log frame is
+// ever replayed over a newer file.
+std::uint16_t CheckpointJournal(const std::string& dir);
 
 }  // namespace kt

@@ -14,6 +14,7 @@ namespace kt {
 namespace {
 
 TFaultPlan g_plan;
+TSyncCounts g_syncs;
 std::int64_t g_points = 0;
 bool g_stopped = false;  // a stop handler returned: the disk is gone
 
@@ -63,6 +64,13 @@ void SetFaultPlan(TFaultPlan plan) {
 void ClearFaultPlan() { SetFaultPlan(TFaultPlan{}); }
 
 std::int64_t WritePointCount() { return g_points; }
+
+TSyncCounts SyncCounts() { return g_syncs; }
+
+int CountedFsync(int fd, bool directory) {
+  ++(directory ? g_syncs.dirSyncs : g_syncs.fileSyncs);
+  return ::fsync(fd);
+}
 
 std::uint16_t TRawFile::DosError(int err) {
   switch (err) {
@@ -249,7 +257,10 @@ bool DescriptorOp(int fd, std::uint16_t& lastError, Op op) {
 }  // namespace
 
 bool TRawFile::Sync() {
-  return DescriptorOp(fd_, lastError_, [](int fd) { return ::fdatasync(fd); });
+  return DescriptorOp(fd_, lastError_, [](int fd) {
+    ++g_syncs.fileSyncs;
+    return ::fdatasync(fd);
+  });
 }
 
 bool TRawFile::Truncate(std::int64_t size) {
@@ -272,6 +283,7 @@ std::uint16_t RawSyncDir(const std::string& dir) {
   if (!AllowPoint()) return TRawFile::kWriteFault;
   int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return TRawFile::DosError(errno);
+  ++g_syncs.dirSyncs;
   int rc = ::fsync(fd);
   int err = errno;
   ::close(fd);

@@ -20,6 +20,10 @@ class TRawFile {
   static constexpr std::uint16_t kCreate = 0x1000;
   // Ours: read and write, creating the file when missing, keeping its content.
   static constexpr std::uint16_t kOpenAlways = 0x8000;
+  // Ours, for record files: a scratch file (built in a staging folder and
+  // read back): flushes write in place, without a journal or a flush to the
+  // disk. Open ignores it.
+  static constexpr std::uint16_t kScratch = 0x4000;
 
   // DOS-style error codes.
   static constexpr std::uint16_t kFileNotFound = 2;
@@ -74,6 +78,18 @@ class TRawFile {
 std::uint16_t RawRename(const std::string& from, const std::string& to);
 std::uint16_t RawRemove(const std::string& path);
 std::uint16_t RawSyncDir(const std::string& dir);
+
+// Flushes to the disk made since the program started: fdatasync calls of
+// TRawFile::Sync and fsync calls of RawSyncDir (for benchmarks).
+struct TSyncCounts {
+  std::int64_t fileSyncs = 0;
+  std::int64_t dirSyncs = 0;
+  std::int64_t Total() const { return fileSyncs + dirSyncs; }
+};
+TSyncCounts SyncCounts();
+// fsync of an open descriptor (a file, or a directory when `directory`),
+// counted; 0 or -1 with errno as ::fsync. Not a write point.
+int CountedFsync(int fd, bool directory);
 
 // Fault injection for crash tests. Every call that changes the disk is a
 // write point, numbered from 1 since the plan was set: creating a file,

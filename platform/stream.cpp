@@ -12,10 +12,13 @@
 #include <cerrno>
 #include <cstring>
 #include <map>
+#include <unordered_map>
 #include <typeindex>
 
 #include "platform/binary.h"
 #include "platform/fatal.h"
+#include "platform/journal.h"
+#include "platform/raw_file.h"
 
 namespace kt {
 
@@ -32,7 +35,9 @@ struct Registry {
     StreamFactory factory;
   };
   std::map<std::uint16_t, Entry> byNumber;
-  std::map<std::type_index, std::uint16_t> byType;
+  std::unordered_map<std::type_index, std::uint16_t> byType;
+  // Types found before, by the address of their type_info (no name hashing).
+  std::unordered_map<const std::type_info*, std::uint16_t> found;
 };
 
 Registry& TheRegistry() {
@@ -112,9 +117,13 @@ void RegisterType(std::uint16_t number, const std::type_info& type, StreamFactor
 
 std::uint16_t RegistrationOf(const TObject& obj) {
   EnsureBuiltIns();
-  const Registry& r = TheRegistry();
-  auto it = r.byType.find(std::type_index(typeid(obj)));
-  return it == r.byType.end() ? 0 : it->second;
+  Registry& r = TheRegistry();
+  const std::type_info* type = &typeid(obj);
+  if (auto hit = r.found.find(type); hit != r.found.end()) return hit->second;
+  auto it = r.byType.find(std::type_index(*type));
+  if (it == r.byType.end()) return 0;
+  r.found.emplace(type, it->second);
+  return it->second;
 }
 
 // ---- TStream ----
@@ -247,10 +256,14 @@ void TMemoryStream::DoRead(void* buffer, std::size_t count) {
 }
 
 void TMemoryStream::DoWrite(const void* data, std::size_t count) {
-  if (pos_ > data_.size()) data_.resize(pos_, '\0');
-  const std::size_t overlap = std::min(count, data_.size() - pos_);
   const auto* p = static_cast<const char*>(data);
-  data_.replace(pos_, overlap, p, count);
+  if (pos_ == data_.size()) {
+    data_.append(p, count);  // the usual case: writing at the end
+  } else {
+    if (pos_ > data_.size()) data_.resize(pos_, '\0');
+    const std::size_t overlap = std::min(count, data_.size() - pos_);
+    data_.replace(pos_, overlap, p, count);
+  }
   pos_ += count;
 }
 
@@ -297,7 +310,7 @@ bool WriteAt(int fd, const void* data, std::size_t count, std::int64_t offset) {
 void SyncDirectory(const std::filesystem::path& dir) {
   const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
-  ::fsync(fd);
+  CountedFsync(fd, true);
   ::close(fd);
 }
 
@@ -509,11 +522,13 @@ bool TBufStream::Commit() {
     return false;
   }
   if (!Ok() || !WriteOut()) return fail(0);
-  if (::fsync(fd_) != 0) return fail(errno);
+  if (CountedFsync(fd_, false) != 0) return fail(errno);
   if (!replace) return true;
   const int fd = fd_;
   fd_ = -1;
   if (::close(fd) != 0) return fail(errno);
+  // No journal frame of the folder may be replayed over the new file.
+  if (CheckpointJournal(std::filesystem::path(path_).parent_path().string()) != 0) return fail(EIO);
   if (::rename(tempPath_.c_str(), path_.c_str()) != 0) return fail(errno);
   tempPath_.clear();
   SyncDirectory(path_.parent_path());

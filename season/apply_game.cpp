@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -27,13 +28,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool WriteWholeFile(const std::string& path, const std::string& data) {
+// The whole file, or nullopt when it cannot be read.
+std::optional<std::string> ReadWholeFile(const std::string& path) {
   TRawFile file;
-  if (file.Open(path, TRawFile::kReadWrite | TRawFile::kCreate) != 0) return false;
-  const bool ok =
-      file.WriteAt(0, data.data(), data.size()) == static_cast<std::int64_t>(data.size());
-  file.Close();
-  return ok;
+  if (file.Open(path, TRawFile::kRead) != 0) return std::nullopt;
+  const std::int64_t size = file.Size();
+  if (size < 0) return std::nullopt;
+  std::string data(static_cast<std::size_t>(size), '\0');
+  if (file.ReadAt(0, data.data(), data.size()) != size) return std::nullopt;
+  return data;
 }
 
 // What an apply changed in memory, to be undone when it does not land.
@@ -65,41 +68,48 @@ bool DifferentLeagues(const TOrganization& org, const TTeam& a, const TTeam& b) 
   return la != nullptr && lb != nullptr && la != lb;
 }
 
-// Writes every change of the apply in one commit. True when it reached the
-// disk (at the latest with the next recovery of the directory).
-bool CommitGame(TOrganization& org, TSchedule& schedule, TStatFiles& stats,
-                TPlayerStatusFile* status) {
+enum class TCommitResult { failed, done, incomplete };
+
+// Writes every change of the apply in one commit: the statistics and status
+// pages, and the pages of SCHEDULE.ORG, ORG.DAT and ORG.I00 that changed
+// (the journal holds them all, so nothing staged has to outlive the call).
+TCommitResult CommitGame(TOrganization& org, TSchedule& schedule, TStatFiles& stats,
+                         TPlayerStatusFile* status) {
   const fs::path dir = ResolvePathNoCase(fs::path(org.DirPath()).parent_path());
   const fs::path staging = dir / kApplyStagingFolder;
+  if (RecoverJournal(dir.string()) != 0) return TCommitResult::failed;
   std::error_code ec;
   fs::remove_all(staging, ec);
-  if (!fs::create_directory(staging, ec)) return false;
+  if (!fs::create_directory(staging, ec)) return TCommitResult::failed;
 
-  bool ok = true;
-  bool durable = false;
+  TCommitResult result = TCommitResult::failed;
   {
     TFileTransaction txn(dir.string());
-    ok = stats.FlushInto(txn) && (status == nullptr || status->FlushInto(txn));
+    bool ok = stats.FlushInto(txn) && (status == nullptr || status->FlushInto(txn));
     const std::string data = schedule.StoredForm();
-    ok = ok && !data.empty() && WriteWholeFile((staging / TSchedule::kFileName).string(), data);
-    ok = ok && org.WriteOrgDatTo(staging.string() + "/");
-    if (ok) {
-      txn.ReplaceFile(ResolvePathNoCase(dir / TSchedule::kFileName).string(),
-                      (staging / TSchedule::kFileName).string());
-      txn.ReplaceFile(ResolvePathNoCase(dir / "ORG.DAT").string(), (staging / "ORG.DAT").string());
-      txn.ReplaceFile(ResolvePathNoCase(dir / "ORG.I00").string(), (staging / "ORG.I00").string());
+    ok = ok && !data.empty() && org.WriteOrgDatTo(staging.string() + "/");
+    const std::optional<std::string> orgDat =
+        ok ? ReadWholeFile((staging / "ORG.DAT").string()) : std::nullopt;
+    const std::optional<std::string> orgIndex =
+        ok ? ReadWholeFile((staging / "ORG.I00").string()) : std::nullopt;
+    fs::remove_all(staging, ec);
+    if (orgDat && orgIndex) {
+      txn.WriteWhole((dir / TSchedule::kFileName).string(), data);
+      txn.WriteWhole((dir / "ORG.DAT").string(), *orgDat);
+      txn.WriteWhole((dir / "ORG.I00").string(), *orgIndex);
       const std::uint16_t code = txn.Commit();
-      durable = code == 0 || txn.Durable();
-      // Files staged into a commit that failed hold an error; reading them
-      // again picks up whatever the journal kept.
-      if (code != 0) {
-        stats.DiscardChanges();
-        if (status != nullptr) status->DiscardChanges();
-      }
+      result = code == 0 ? TCommitResult::done
+               : txn.Durable() ? TCommitResult::incomplete
+                               : TCommitResult::failed;
+    }
+    // Files staged into a commit that failed hold an error; reading them
+    // again picks up whatever the journal kept.
+    if (result != TCommitResult::done) {
+      stats.DiscardChanges();
+      if (status != nullptr) status->DiscardChanges();
     }
   }
-  fs::remove_all(staging, ec);
-  return ok && durable;
+  return result;
 }
 
 }  // namespace
@@ -171,9 +181,14 @@ TApplyOutcome ApplyGameResult(TSchedule& schedule, std::int16_t homeTeamId, int 
   if (DifferentLeagues(*org, *visitor, *home)) org->SetFlags(ofILStatistics);
   schedule.Changed();
 
-  if (!CommitGame(*org, schedule, *stats, status)) {
-    undo.Run();
-    return TApplyOutcome::failed;
+  switch (CommitGame(*org, schedule, *stats, status)) {
+    case TCommitResult::failed:
+      undo.Run();
+      return TApplyOutcome::failed;
+    case TCommitResult::incomplete:
+      return TApplyOutcome::incomplete;
+    case TCommitResult::done:
+      break;
   }
   schedule.ClearModified();
   return TApplyOutcome::applied;

@@ -22,6 +22,9 @@ enum class TApplyOutcome {
   alreadyApplied,  // the result was applied before; nothing changed
   refused,         // the boxscore names other teams than the game's
   failed,          // a step or the commit failed; nothing changed
+  incomplete,      // applied and durable, but writing it failed: the files are
+                   // completed by the recovery of the next open; the schedule
+                   // stays modified
 };
 
 // Game g (1 or 2) of the home team's game on `day`, once its boxscore
@@ -29,8 +32,8 @@ enum class TApplyOutcome {
 TApplyOutcome ApplyGameResult(TSchedule& schedule, std::int16_t homeTeamId, int day, int g);
 
 // Name of the folder below the organization directory in which an apply
-// builds the files it replaces; left over only by a crash, and cleared by
-// the next apply.
+// builds ORG.DAT and ORG.I00 as scratch files before their changed pages go
+// into its commit; left over only by a crash, and cleared by the next apply.
 inline constexpr const char* kApplyStagingFolder = "GAME.NEW";
 
 // Installs ApplyGameResult as the schedule's applyResult hook, keeping the

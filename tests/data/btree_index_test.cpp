@@ -383,14 +383,32 @@ class Model {
   std::set<Entry, Less> set_;
 };
 
-class BTreeModelTest : public BTreeTest, public ::testing::WithParamInterface<ModelCase> {};
+class BTreeModelTest : public BTreeTest, public ::testing::WithParamInterface<ModelCase> {
+ protected:
+  void RunModel(const ModelCase& c, std::uint64_t seed);
+};
+
+// The seeds of a run: a fixed set, so that every run checks the same
+// sequences; KT_SEED=n runs seed n, KT_SEED=random a new one (printed).
+std::vector<std::uint64_t> ModelSeeds() {
+  const char* s = std::getenv("KT_SEED");
+  if (s == nullptr || *s == '\0') return {1, 2, 3};
+  std::uint64_t seed = std::string(s) == "random" ? std::random_device{}()
+                                                  : std::strtoull(s, nullptr, 10);
+  std::cout << "[ seed     ] " << seed << " (KT_SEED=" << seed << " repeats it)\n";
+  return {seed};
+}
 
 TEST_P(BTreeModelTest, MatchesAnOrderedSet) {
-  const ModelCase& c = GetParam();
-  std::uint64_t seed = std::random_device{}();
-  if (const char* s = std::getenv("KT_SEED")) seed = std::strtoull(s, nullptr, 10);
-  std::cout << "[ seed     ] " << seed << " (KT_SEED=" << seed << " repeats it)\n";
-  SCOPED_TRACE("seed " + std::to_string(seed));
+  for (std::uint64_t seed : ModelSeeds()) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    RunModel(GetParam(), seed);
+    if (HasFatalFailure()) return;
+    Drop();
+  }
+}
+
+void BTreeModelTest::RunModel(const ModelCase& c, std::uint64_t seed) {
   std::mt19937_64 rng(seed);
 
   TKeyDescriptor d;

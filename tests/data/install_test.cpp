@@ -537,5 +537,64 @@ TEST(InstallRecordsTest, LengthBytesBeyondTheirFieldAreCut) {
   EXPECT_EQ(read.roster[0], 7);
 }
 
+// A registered disk protects the organization of the first record and every
+// other one that has a schedule; only the first keeps its won-lost records
+// and installed lineups. Its first league plays with the designated hitter
+// in the years after 1975.
+TEST_F(InstallTest, RegisteredDiskProtectionAndDesignatedHitterByYear) {
+  struct Case {
+    int year;
+    int wantDesignatedHitter;
+  };
+  for (const Case c : {Case{1975, 0}, Case{1976, 1}}) {
+    SCOPED_TRACE(c.year);
+    const std::string code = "S" + std::to_string(c.year % 100);
+    fs::remove_all(sourceDir());
+    Files files;
+    for (const auto& [name, bytes] : SourceSpec().ToFiles()) {
+      const bool coded = name.ends_with(".S93");
+      files[coded ? name.substr(0, name.size() - 3) + code : name] = bytes;
+    }
+    files["YEAR.DAT"] = std::to_string(c.year) + "\r\n";
+    files["SCHEDULE.003"] = files["SCHEDULE.001"];
+    WriteSource(files);
+    const auto number = static_cast<std::uint16_t>(c.year % 100);
+    TDiskEntry entry(number);
+    entry.secondNumber = static_cast<std::uint16_t>(c.year);
+    entry.title = std::to_string(c.year) + " Season";
+    entry.dirName = code;
+    entry.fileCount = 1;
+    entry.files[0].fileName = "PLAYERS." + code;
+    TDate date;
+    std::int32_t checksum = 0;
+    ASSERT_TRUE(FileChecksum(sourceDir() / ("PLAYERS." + code), date, checksum));
+    entry.files[0].hasDate = true;
+    entry.files[0].date = date;
+    entry.files[0].hasChecksum = true;
+    entry.files[0].checksum = checksum;
+    WriteAll(sourceDir() / (code + ".INI"),
+             "[Data Disks]\r\n" + std::to_string(number) + "=" + entry.ValueText() + "\r\n");
+    TDiskInstaller installer(kIniFileName);
+    ASSERT_FALSE(installer.Examine(sourceDir()).newDisk);
+    const TInstallResult result = installer.Install("", "");
+    ASSERT_TRUE(result.ok) << result.error;
+
+    TOrganization* org = InstalledOrg(number, 1);
+    ASSERT_NE(org, nullptr);
+    for (std::int16_t id : {-2, -3}) {
+      TRuleBlock rules = TRuleBlock::FromBytes(org->FindNode(nmLeague, id)->Record().RuleBlock());
+      EXPECT_EQ(rules.DesignatedHitter(), id == -2 ? c.wantDesignatedHitter : 0) << id;
+    }
+    TOrganization* spare = InstalledOrg(number, 3);
+    ASSERT_NE(spare, nullptr);
+    EXPECT_TRUE(spare->IsProtected());
+    EXPECT_EQ(spare->Flags(), ofProtected);  // LRECS flag 1 cleared
+    std::uint16_t wins = 9, losses = 9;
+    spare->TeamById(4)->WonLost(wins, losses);
+    EXPECT_EQ(wins, 0);
+    EXPECT_EQ(losses, 0);
+  }
+}
+
 }  // namespace
 }  // namespace kt

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <random>
 #include <set>
@@ -16,6 +17,7 @@
 
 #include "data/keyed_file.h"
 #include "platform/binary.h"
+#include "platform/files.h"
 #include "platform/journal.h"
 #include "tests/data/btree_check.h"
 #include "tests/support/stopped_child.h"
@@ -406,6 +408,164 @@ TEST_F(KeyedFileCrashTest, DamagedJournalIsDropped) {
     State found;
     ASSERT_EQ(ReadWhole(run / "CRASH.DAT", found), "");
     EXPECT_EQ(MatchState(found, states_), 0);
+  }
+}
+
+// A commit stopped by a full disk past its durable point keeps its journal;
+// recovery completes it from the staged file, and fails (keeping the
+// journal) when the staged file is gone instead of counting it as done.
+TEST_F(KeyedFileCrashTest, RecoveryNeedsTheStagedFileOfADurableCommit) {
+  const fs::path run = dir() / "run";
+  fs::create_directories(run);
+  auto read = [](const fs::path& p) {
+    std::string s;
+    std::ifstream(p) >> s;
+    return s;
+  };
+  for (const bool lost : {false, true}) {
+    SCOPED_TRACE(lost ? "staged file lost" : "staged file kept");
+    bool found = false;
+    for (std::int64_t n = 1; n < 20 && !found; ++n) {
+      std::ofstream(run / "TARGET.TXT", std::ios::trunc) << "old";
+      std::ofstream(run / "NEW.TXT", std::ios::trunc) << "new";
+      TFileTransaction txn(run.string());
+      txn.ReplaceFile((run / "TARGET.TXT").string(), (run / "NEW.TXT").string());
+      SetFaultPlan(TFaultPlan{n, true, 0, {}});
+      const std::uint16_t code = txn.Commit();
+      ClearFaultPlan();
+      if (code == 0 || !txn.Durable()) {
+        ASSERT_EQ(RecoverJournal(run.string()), 0);
+        continue;
+      }
+      found = true;
+      ASSERT_TRUE(fs::exists(run / kJournalFileName));
+      if (lost) fs::remove(run / "NEW.TXT");
+      EXPECT_EQ(RecoverJournal(run.string()) != 0, lost);
+      EXPECT_EQ(fs::exists(run / kJournalFileName), lost);
+      EXPECT_EQ(read(run / "TARGET.TXT"), lost ? "old" : "new");
+      fs::remove(run / kJournalFileName);
+    }
+    EXPECT_TRUE(found);
+  }
+}
+
+std::string ReadText(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Commits of page writes are frames appended to one live log, written in
+// place and flushed at a checkpoint. A writer stopped at any write point of
+// three such commits to two files and the checkpoint leaves both files at
+// the same generation once the folder is recovered; finished, at the last.
+TEST_F(KeyedFileCrashTest, AppendedFramesLandInOrderAndTogether) {
+  const fs::path run = dir() / "log";
+  auto writer = [&run] {
+    for (int g = 1; g <= 3; ++g) {
+      TFileTransaction txn(run.string());
+      // Generation g as text, longer or shorter than before.
+      txn.WriteWhole((run / "A.DAT").string(), std::string(static_cast<std::size_t>(g % 2 ? 5000 : 3), 'a' + g));
+      txn.WriteWhole((run / "B.DAT").string(), std::string(static_cast<std::size_t>(g), 'a' + g));
+      if (txn.Commit() != 0) return false;
+    }
+    return CheckpointJournal(run.string()) == 0 && !fs::exists(run / kJournalFileName);
+  };
+  auto generation = [&run]() {
+    const std::string a = ReadText(run / "A.DAT"), b = ReadText(run / "B.DAT");
+    if (a == "a" && b == "a") return 0;
+    for (int g = 1; g <= 3; ++g) {
+      if (a == std::string(static_cast<std::size_t>(g % 2 ? 5000 : 3), 'a' + g) &&
+          b == std::string(static_cast<std::size_t>(g), 'a' + g))
+        return g;
+    }
+    return -1;
+  };
+  std::set<int> seen;
+  for (std::int64_t k = 1; k < 200; ++k) {
+    SCOPED_TRACE("stopped at write point " + std::to_string(k));
+    fs::remove_all(run);
+    fs::create_directories(run);
+    std::ofstream(run / "A.DAT") << "a";
+    std::ofstream(run / "B.DAT") << "a";
+    const int code = RunStoppedChild(k, writer);
+    ASSERT_EQ(RecoverJournal(run.string()), 0);
+    EXPECT_FALSE(fs::exists(run / kJournalFileName));
+    const int g = generation();
+    ASSERT_GE(g, 0);
+    seen.insert(g);
+    if (code == 0) {
+      EXPECT_EQ(g, 3);
+      break;
+    }
+    ASSERT_EQ(code, TFaultPlan::kStopExitCode);
+  }
+  EXPECT_EQ(seen, (std::set<int>{0, 1, 2, 3}));
+}
+
+// A file replaced whole outside a transaction after a log frame wrote it:
+// the frame is never replayed over the new file, whatever point the writer
+// stopped at (a writer that ends leaves its log behind as well).
+TEST_F(KeyedFileCrashTest, ReplacedFileIsNeverOverwrittenByAnOlderFrame) {
+  const fs::path run = dir() / "replace";
+  auto writer = [&run] {
+    TFileTransaction txn(run.string());
+    txn.WriteWhole((run / "F.DAT").string(), "frame");
+    if (txn.Commit() != 0) return false;
+    return !ReplaceFileAtomically(run / "F.DAT", "whole new");
+  };
+  bool finished = false;
+  for (std::int64_t k = 1; k < 100 && !finished; ++k) {
+    SCOPED_TRACE("stopped at write point " + std::to_string(k));
+    fs::remove_all(run);
+    fs::create_directories(run);
+    std::ofstream(run / "F.DAT") << "old";
+    const int code = RunStoppedChild(k, writer);
+    finished = code == 0;
+    ASSERT_EQ(RecoverJournal(run.string()), 0);
+    const std::string found = ReadText(run / "F.DAT");
+    if (finished) {
+      EXPECT_EQ(found, "whole new");
+    } else {
+      EXPECT_TRUE(found == "old" || found == "frame" || found == "whole new") << found;
+    }
+  }
+  EXPECT_TRUE(finished);
+}
+
+// With the record caches held to their smallest, clean records are let go
+// between operations while changed ones wait for their flush: generations
+// of adds, rewrites and deletes land as the model says.
+TEST_F(KeyedFileCrashTest, SmallRecordCachesKeepEveryChange) {
+  const fs::path run = dir() / "small";
+  for (const bool small : {false, true}) {
+    SCOPED_TRACE(small ? "small caches" : "default caches");
+    CopyFiles(base_, run);
+    TCrashFile f;
+    OpenCrashFile(f, run / "CRASH.DAT", false);
+    if (small) f.SetCacheLimit(0);
+    State model;
+    ApplyGeneration(0, model, nullptr);
+    for (int g = 1; g <= 2; ++g) {
+      ASSERT_TRUE(ApplyGeneration(g, model, &f));
+      f.Close();
+      ASSERT_EQ(f.Status(), 0);
+    }
+    // Every record read back through the index.
+    Bytes key(4), rec(kRecSize);
+    std::int32_t recNo = 0;
+    StoreI32(key.data(), INT32_MIN);
+    std::size_t found = 0;
+    for (std::uint8_t code = f.FindFrom(0, key.data(), recNo, rec.data(), kRecSize);
+         code == TKeyedFile::kfFollowing || code == TKeyedFile::kfFound;
+         code = f.Next(0, key.data(), recNo, rec.data(), kRecSize)) {
+      ASSERT_EQ(model.at(LoadI32(rec.data())), rec);
+      ++found;
+    }
+    EXPECT_EQ(found, model.size());
+    f.Done();
+    State onDisk;
+    ASSERT_EQ(ReadWhole(run / "CRASH.DAT", onDisk), "");
+    EXPECT_EQ(onDisk, model);
   }
 }
 

@@ -54,7 +54,36 @@ std::map<std::string, std::string> Snapshot(TOrganization& org) {
   return snap;
 }
 
-class OrgSaveTest : public OrgTest {};
+class OrgSaveTest : public OrgTest {
+ protected:
+  // The change the save tests write: a player moved, a team added, a flag set.
+  void Change(TOrganization& org) {
+    bool inLineup = false;
+    org.TeamById(5)->RemovePlayer(Disk().PlayerByNumber(3), inLineup);
+    org.TeamById(6)->AddPlayer(Disk().PlayerByNumber(9));
+    org.AddTeam(org.FindNode(nmDivision, 4), "Angels", "Anaheim", "");
+    org.SetFlags(ofStatistics);
+  }
+  struct SaveCase {
+    std::uint16_t number = 0;
+    std::map<std::string, std::string> oldSnap, newSnap;  // before and after Change
+    fs::path backup;  // the saved organization before Change
+  };
+  // A saved organization, what it reads as before and after Change (left
+  // unsaved), and a copy of its folder.
+  SaveCase PrepareSave() {
+    SaveCase c;
+    c.number = BuildAndSave().org->Number();
+    Reload();
+    c.oldSnap = Snapshot(*FindOrg(c.number));
+    Change(*FindOrg(c.number));
+    c.newSnap = Snapshot(*FindOrg(c.number));
+    Reload();
+    c.backup = dir() / "backup";
+    fs::copy(OrgDir(c.number), c.backup);
+    return c;
+  }
+};
 
 TEST_F(OrgSaveTest, SavedOrganizationReadsBackTheSame) {
   SmallOrganization s = BuildAndSave();
@@ -392,27 +421,12 @@ TEST_F(OrgSaveTest, FindLoadedNodeAnswersTheLiveNode) {
 // Saves stopped at every write point: afterwards the organization reads as
 // it was before the save or as it is after it, never as a mix or empty.
 TEST_F(OrgSaveTest, SaveStoppedAnywhereLeavesTheOldOrTheNewOrganization) {
-  const std::uint16_t number = BuildAndSave().org->Number();
-  Reload();
-  const auto oldSnap = Snapshot(*FindOrg(number));
-  auto change = [&](TOrganization& org) {
-    bool inLineup = false;
-    org.TeamById(5)->RemovePlayer(Disk().PlayerByNumber(3), inLineup);
-    org.TeamById(6)->AddPlayer(Disk().PlayerByNumber(9));
-    org.AddTeam(org.FindNode(nmDivision, 4), "Angels", "Anaheim", "");
-    org.SetFlags(ofStatistics);
-  };
-  change(*FindOrg(number));
-  const auto newSnap = Snapshot(*FindOrg(number));
-  Reload();
-
-  const fs::path backup = dir() / "backup";
-  fs::copy(OrgDir(number), backup);
+  const auto [number, oldSnap, newSnap, backup] = PrepareSave();
   bool completed = false;
   int sawOld = 0, sawNew = 0;
   for (std::int64_t stopAt = 1; stopAt < 400 && !completed; ++stopAt) {
     const int rc = test::RunStoppedChild(stopAt, [&] {
-      change(*FindOrg(number));
+      Change(*FindOrg(number));
       Disk().SaveChanges();
       return true;
     });
@@ -436,6 +450,52 @@ TEST_F(OrgSaveTest, SaveStoppedAnywhereLeavesTheOldOrTheNewOrganization) {
   EXPECT_TRUE(completed);
   EXPECT_GT(sawOld, 0);
   EXPECT_GT(sawNew, 0);
+}
+
+// A failing write, or a full disk, at every write point of a save. A save
+// that reports no error has landed; one that reports an error leaves the old
+// organization or, past the durable point, the new one once a new run has
+// recovered the files. Never a mix, never a save lost without a message.
+TEST_F(OrgSaveTest, FailedWriteAtAnyPointOfASaveIsReportedOrLands) {
+  const auto [number, oldSnap, newSnap, backup] = PrepareSave();
+
+  for (const bool fullDisk : {false, true}) {
+    bool completed = false;
+    int reported = 0, landedAnyway = 0;
+    for (std::int64_t n = 1; n < 400 && !completed; ++n) {
+      SCOPED_TRACE(std::string(fullDisk ? "full disk" : "failing write") + " at " +
+                   std::to_string(n));
+      Change(*FindOrg(number));
+      SetFaultPlan(TFaultPlan{n, fullDisk, 0, {}});
+      bool error = false;
+      try {
+        Disk().SaveChanges();
+      } catch (const FatalError&) {
+        error = true;
+      }
+      completed = WritePointCount() < n;
+      ClearFaultPlan();
+      Reload();
+      TOrganization* org = FindOrg(number);
+      ASSERT_NE(org, nullptr);
+      const auto snap = Snapshot(*org);
+      if (!error) {
+        EXPECT_EQ(snap, newSnap);
+      } else {
+        ++reported;
+        EXPECT_TRUE(snap == oldSnap || snap == newSnap);
+        landedAnyway += snap == newSnap;
+      }
+      Reload();
+      fs::remove_all(OrgDir(number));
+      fs::copy(backup, OrgDir(number));
+    }
+    EXPECT_TRUE(completed);
+    EXPECT_GT(reported, 0);
+    if (fullDisk) {
+      EXPECT_GT(landedAnyway, 0);
+    }
+  }
 }
 
 }  // namespace

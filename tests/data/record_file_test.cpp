@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -338,6 +341,92 @@ TEST_F(RecordFileTest, FailedFlushLeavesTheFileAsItWas) {
     std::ofstream(Path(), std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(before.data()), static_cast<std::streamsize>(before.size()));
     ASSERT_LT(n, 100);
+  }
+}
+
+// A changed record in the write-back cache that was never read survives the
+// read-ahead of a neighbour: write 5, read 8, read 5, flush.
+TEST_F(RecordFileTest, ReadAheadKeepsAChangedRecordThatWasNeverRead) {
+  Create(16);
+  for (int i = 1; i <= 10; ++i) AddFilled(static_cast<std::uint8_t>(i));
+  Reopen(true, false);
+  RecordFileWrite(f_, 5, Record(16, 0xE5).data(), 16);
+  Bytes got(16);
+  ASSERT_EQ(RecordFileRead(f_, 8, got.data(), 16), 16);
+  EXPECT_EQ(got, Record(16, 8));
+  ASSERT_EQ(RecordFileRead(f_, 5, got.data(), 16), 16);
+  EXPECT_EQ(got, Record(16, 0xE5));
+  RecordFileFlush(f_);
+  ASSERT_EQ(f_.error, 0);
+  const Bytes bytes = FileBytes(Path());
+  EXPECT_EQ(Bytes(bytes.begin() + 80, bytes.begin() + 96), Record(16, 0xE5));
+}
+
+// Random writes (mostly of records never read), reads of their neighbours,
+// adds, frees, flushes and reopens in every mode, against a map of what each
+// record must hold. The read-ahead groups span many records, so reads land
+// next to unflushed writes all the time.
+TEST_F(RecordFileTest, MatchesAModelInEveryMode) {
+  constexpr std::uint16_t kSize = 40;
+  for (const Mode& m : kModes) {
+    for (std::uint32_t seed : {1u, 2u, 3u}) {
+      SCOPED_TRACE(std::string(m.name) + " seed " + std::to_string(seed));
+      std::mt19937 rng(seed);
+      auto roll = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+      Create(kSize);
+      std::map<std::int32_t, Bytes> model;  // live records
+      for (int i = 1; i <= 900; ++i) model[AddFilled(static_cast<std::uint8_t>(i))] = Record(kSize, static_cast<std::uint8_t>(i));
+      Reopen(m.cacheOn, m.writeThrough);
+      auto live = [&] {
+        auto it = model.begin();
+        std::advance(it, roll(0, static_cast<int>(model.size()) - 1));
+        return it;
+      };
+      for (int step = 0; step < 3000; ++step) {
+        const int op = roll(0, 99);
+        if (op < 40) {
+          Bytes r = Record(kSize, static_cast<std::uint8_t>(roll(0, 255)));
+          r[0] = static_cast<std::uint8_t>(step);
+          auto it = live();
+          RecordFileWrite(f_, it->first, r.data(), kSize);
+          it->second = r;
+        } else if (op < 85) {
+          // A neighbour of a live record, or the record itself.
+          auto it = live();
+          std::int32_t n = std::clamp(it->first + roll(-3, 3), 1, f_.recordCount - 1);
+          auto found = model.find(n);
+          if (found == model.end()) n = it->first, found = it;
+          Bytes got(kSize);
+          ASSERT_EQ(RecordFileRead(f_, n, got.data(), kSize), kSize) << "step " << step;
+          ASSERT_EQ(got, found->second) << "record " << n << " step " << step;
+        } else if (op < 90) {
+          Bytes r = Record(kSize, static_cast<std::uint8_t>(roll(0, 255)));
+          std::int32_t n = -1;
+          RecordFileAdd(f_, n, r.data(), kSize);
+          model[n] = r;
+        } else if (op < 95) {
+          if (model.size() > 100) {
+            auto it = live();
+            RecordFileFree(f_, it->first);
+            model.erase(it);
+          }
+        } else if (op < 99) {
+          RecordFileFlush(f_);
+        } else {
+          RecordFileFlush(f_);
+          Reopen(m.cacheOn, m.writeThrough);
+        }
+        ASSERT_EQ(f_.error, 0) << "step " << step;
+      }
+      RecordFileFlush(f_);
+      Reopen();
+      for (const auto& [n, bytes] : model) {
+        Bytes got(kSize);
+        ASSERT_EQ(RecordFileRead(f_, n, got.data(), kSize), kSize);
+        ASSERT_EQ(got, bytes) << "record " << n << " on the disk";
+      }
+      RecordFileClose(f_);
+    }
   }
 }
 

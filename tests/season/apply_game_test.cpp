@@ -285,7 +285,10 @@ class ApplyGameTest : public test::OrgTest {
   }
 
   // Writes the day's game (result and boxscore) and applies it.
-  TApplyOutcome PlayAndApply(int day, std::uint8_t status = gsRegulation, int innings = 9) {
+  // `wonLost` and `statistics`: whether the status counts for the won-lost
+  // records and for the statistics files.
+  TApplyOutcome PlayAndApply(int day, std::uint8_t status = gsRegulation, int innings = 9,
+                             bool wonLost = true, bool statistics = true) {
     TSchedule* schedule = Schedule();
     bool isRef = false;
     std::int16_t number = 0;
@@ -329,8 +332,9 @@ class ApplyGameTest : public test::OrgTest {
     schedule->GameResult(home, day, 1)->SetResultRec(rec);
 
     const TApplyOutcome outcome = ApplyGameResult(*schedule, home, day, 1);
-    if (outcome == TApplyOutcome::applied) {
-      if (CountsForWonLost(status)) {
+    // An incomplete apply is durable: the game counts.
+    if (outcome == TApplyOutcome::applied || outcome == TApplyOutcome::incomplete) {
+      if (wonLost) {
         const bool visitorWins = vr > hr;
         totals_.wonLost[visitorWins ? visitor : home].first += 1;
         totals_.wonLost[visitorWins ? home : visitor].second += 1;
@@ -338,7 +342,7 @@ class ApplyGameTest : public test::OrgTest {
       // Players' statuses change with every applied game.
       CountAppearances(hp, day);
       CountAppearances(vp, day);
-      if (CountsForStatistics(status)) {
+      if (statistics) {
         Count(home, hp);
         Count(visitor, vp);
         totals_.teamGames[home] += 1;
@@ -417,6 +421,7 @@ class ApplyGameTest : public test::OrgTest {
   // The applied flags and counts as the files hold them, read by a new run.
   struct DiskState {
     std::vector<bool> applied;
+    std::map<int, int> appliedGames;  // by team, from the schedule
     std::map<int, std::pair<int, int>> wonLost;
     std::map<int, int> secondPlayerGames;  // by team
     bool operator==(const DiskState&) const = default;
@@ -433,7 +438,10 @@ class ApplyGameTest : public test::OrgTest {
         const TGame* game = org_->Schedule()->GameFor(isRef, n, static_cast<std::int16_t>(id), day);
         if (game == nullptr || isRef) continue;
         const TGameResult* r = org_->Schedule()->GameResult(static_cast<std::int16_t>(id), day, 1);
-        state.applied.push_back(r != nullptr && r->Applied());
+        const bool applied = r != nullptr && r->Applied();
+        state.applied.push_back(applied);
+        state.appliedGames[game->HomeId()] += applied;
+        state.appliedGames[game->VisitorId()] += applied;
       }
     }
     for (int id = 5; id <= 8; ++id) {
@@ -447,6 +455,17 @@ class ApplyGameTest : public test::OrgTest {
       state.secondPlayerGames[id] = t.batting.c[TOffenseTotals::kGames];
     }
     return state;
+  }
+
+  // Day 0's game applied and saved; a copy of the whole test folder.
+  fs::path FirstGameAppliedAndCopied() {
+    EXPECT_EQ(PlayAndApply(0), TApplyOutcome::applied);
+    Schedule()->NextDay();
+    Disk().SaveChanges();
+    const fs::path base = dir().string() + ".base";
+    fs::remove_all(base);
+    fs::copy(dir(), base, fs::copy_options::recursive);
+    return base;
   }
 
   test::SmallOrganization small_;
@@ -480,15 +499,17 @@ TEST_F(ApplyGameTest, OutcomesByFinalStatus) {
     bool wonLost;
     bool statistics;
   };
+  // Statuses 4, 6, 7 and 9 count for won-lost, 4, 6 and 7 for the
+  // statistics; every one is marked applied.
   const std::vector<Case> cases = {
-      {"regulation", gsRegulation, true, true},  {"suspended", gsSuspended, false, false},
-      {"shortened", gsShortened, true, true},    {"forfeited", gsForfeited, true, true},
-      {"rain out", gsRainOut, false, false},     {"decided by forfeit", gsDecidedByForfeit, true, false},
+      {"regulation", 4, true, true},  {"suspended", 5, false, false},
+      {"shortened", 6, true, true},   {"forfeited", 7, true, true},
+      {"rain out", 8, false, false},  {"decided by forfeit", 9, true, false},
   };
   int day = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_EQ(PlayAndApply(day, c.status), TApplyOutcome::applied);
+    ASSERT_EQ(PlayAndApply(day, c.status, 9, c.wonLost, c.statistics), TApplyOutcome::applied);
     const TGameResult* result = Schedule()->GameResult(lastHome_, day, 1);
     EXPECT_TRUE(result->Applied());
     Schedule()->NextDay();
@@ -545,12 +566,12 @@ TEST_F(ApplyGameTest, DiskErrorAtAnyWritePointChangesNothing) {
     // Past the point where the commit is durable the game counts as
     // applied, and is counted once.
     ExpectTotals();
-    if (outcome == TApplyOutcome::applied) break;
+    if (outcome == TApplyOutcome::applied || outcome == TApplyOutcome::incomplete) break;
     ASSERT_EQ(outcome, TApplyOutcome::failed);
     EXPECT_FALSE(Schedule()->GameResult(7, 1, 1)->Applied());
     ++failed;
   }
-  EXPECT_GT(failed, 20);
+  EXPECT_GT(failed, 12);  // the apply has that many write points before its commit is durable
   EXPECT_TRUE(Schedule()->GameResult(7, 1, 1)->Applied());
   EXPECT_EQ(ApplyGameResult(*Schedule(), 7, 1, 1), TApplyOutcome::alreadyApplied);
   ExpectTotals();
@@ -559,12 +580,8 @@ TEST_F(ApplyGameTest, DiskErrorAtAnyWritePointChangesNothing) {
 // A crash at write point n of an apply: the next run finds the game either
 // applied whole or not at all.
 TEST_F(ApplyGameTest, CrashAtAnyWritePointLeavesTheGameWholeOrUnapplied) {
-  ASSERT_EQ(PlayAndApply(0), TApplyOutcome::applied);
-  Schedule()->NextDay();
-  Disk().SaveChanges();
-  const fs::path base = dir().string() + ".base";
-  fs::remove_all(base);
-  fs::copy(dir(), base, fs::copy_options::recursive);
+  const fs::path base = FirstGameAppliedAndCopied();
+  if (HasFatalFailure()) return;
 
   // Before and after day 1's game, as a new run reads them.
   const DiskState before = ReadDiskState();
@@ -598,9 +615,100 @@ TEST_F(ApplyGameTest, CrashAtAnyWritePointLeavesTheGameWholeOrUnapplied) {
     break;
   }
   fs::remove_all(base);
-  EXPECT_GT(stopped, 40);
+  EXPECT_GT(stopped, 25);
   EXPECT_GT(foundBefore, 0);
   EXPECT_GT(foundAfter, 0);
+}
+
+// The files checked against each other: every team's won-lost games, and the
+// games of its second player (who plays every game) in the statistics,
+// match the games the schedule holds as applied.
+void ExpectConsistent(const std::map<int, int>& appliedGames,
+                      const std::map<int, std::pair<int, int>>& wonLost,
+                      const std::map<int, std::pair<int, int>>& wonLostAtStart,
+                      const std::map<int, int>& secondPlayerGames) {
+  for (int id = 5; id <= 8; ++id) {
+    const int games = appliedGames.count(id) ? appliedGames.at(id) : 0;
+    const auto [w, l] = wonLost.at(id);
+    const auto [w0, l0] = wonLostAtStart.at(id);
+    EXPECT_EQ(w + l - w0 - l0, games) << "won-lost games of team " << id;
+    EXPECT_EQ(secondPlayerGames.at(id), games) << "statistics games of team " << id;
+  }
+}
+
+// A failing write, or a full disk, at every write point of an apply. The
+// files are then read by a new run (so that recovery runs), or the program
+// plays on (retrying the game, applying the next one, saving); either way
+// the schedule, the won-lost records and the statistics agree, the outcome
+// tells whether the game is in, and no game counts twice.
+TEST_F(ApplyGameTest, FailedWriteAtAnyPointLeavesFilesThatAgree) {
+  const std::map<int, std::pair<int, int>> start = totals_.wonLost;
+  const fs::path base = FirstGameAppliedAndCopied();
+  if (HasFatalFailure()) return;
+  const Totals totalsAtBase = totals_;
+  auto restore = [&] {
+    Reload();
+    for (const auto& entry : fs::directory_iterator(dir())) fs::remove_all(entry.path());
+    for (const auto& entry : fs::directory_iterator(base))
+      fs::copy(entry.path(), dir() / entry.path().filename(), fs::copy_options::recursive);
+    Reload();
+    org_ = FindOrg(orgNumber_);
+    totals_ = totalsAtBase;
+  };
+  const DiskState before = ReadDiskState();
+  struct Case {
+    const char* name;
+    bool fullDisk;
+    bool playOn;
+  };
+  for (const Case c : {Case{"failing write, new run", false, false},
+                       Case{"full disk, new run", true, false},
+                       Case{"failing write, playing on", false, true},
+                       Case{"full disk, playing on", true, true}}) {
+    int failed = 0, incomplete = 0;
+    bool completed = false;
+    for (std::int64_t n = 1; n < 400 && !completed; ++n) {
+      SCOPED_TRACE(std::string(c.name) + ", write point " + std::to_string(n));
+      restore();
+      SetFaultPlan(TFaultPlan{n, c.fullDisk, 0, {}});
+      const TApplyOutcome outcome = PlayAndApply(1);
+      const bool faultReached = WritePointCount() >= n;
+      ClearFaultPlan();
+      ASSERT_TRUE(outcome == TApplyOutcome::applied || outcome == TApplyOutcome::failed ||
+                  outcome == TApplyOutcome::incomplete);
+      completed = !faultReached;
+      failed += outcome == TApplyOutcome::failed;
+      incomplete += outcome == TApplyOutcome::incomplete;
+      if (c.playOn) {
+        if (outcome == TApplyOutcome::failed) {
+          EXPECT_FALSE(Schedule()->GameResult(7, 1, 1)->Applied());
+          ASSERT_EQ(PlayAndApply(1), TApplyOutcome::applied);
+        }
+        Schedule()->NextDay();
+        ASSERT_EQ(PlayAndApply(2), TApplyOutcome::applied);
+        Disk().SaveChanges();
+        ExpectTotals();
+      }
+      const std::map<int, std::pair<int, int>> expectedWonLost = totals_.wonLost;
+      const DiskState found = ReadDiskState();
+      ExpectConsistent(found.appliedGames, found.wonLost, start, found.secondPlayerGames);
+      EXPECT_EQ(found.wonLost, expectedWonLost);
+      if (!c.playOn) {
+        // Failed: as before; applied or incomplete: the game is in.
+        EXPECT_EQ(found == before, outcome == TApplyOutcome::failed);
+        EXPECT_EQ(found.applied[1], outcome != TApplyOutcome::failed);
+      } else {
+        EXPECT_TRUE(found.applied[1] && found.applied[2]);
+      }
+    }
+    EXPECT_TRUE(completed) << c.name;
+    EXPECT_GT(failed, 12) << c.name;
+    // A full disk past the durable point cannot complete at once.
+    if (c.fullDisk) {
+      EXPECT_GT(incomplete, 0) << c.name;
+    }
+  }
+  fs::remove_all(base);
 }
 
 // Unscheduled boxscores ------------------------------------------------------

@@ -321,6 +321,10 @@ struct BatterSummaryCase {
 TEST_F(ConditionSummaryTest, BatterUsageAndRemainingValue) {
   const std::vector<BatterSummaryCase> cases = {
       {"early season counts one game more", 10, 162, 10, 43, 1000, 100, 909, 938, fcReady},
+      // 19 / 21 either side of 20 team games; the ratio 905 / 800 is
+      // Available in tier 1 (11-20 games) and Tired in tier 2.
+      {"20 team games still count one more", 20, 162, 19, 1000, 800, 100, 905, 883, fcAvailable},
+      {"21 team games count as they are", 21, 162, 19, 1000, 800, 100, 905, 883, fcTired},
       {"usage limited by plate appearances", 30, 162, 30, 86, 1000, 100, 667, 815, fcReady},
       {"heavy use", 30, 162, 30, 129, 800, 100, 1000, 815, fcBushed},
       {"usage capped at 1000", 30, 162, 30, 1000, 500, 100, 1000, 815, fcWornOut},

@@ -304,5 +304,22 @@ TEST_F(UpdateAfterGameTest, RandomInjuriesNeedAllRulesAnAppearanceAndNoInjury) {
   EXPECT_EQ(rec.injuryLength, 11);
 }
 
+// A player injured in this game under all injury rules draws no random
+// injury: the game injury comes first and the record is no longer unhurt.
+TEST_F(UpdateAfterGameTest, InjuryInTheGameBlocksTheRandomInjury) {
+  auto batter = Batter();
+  TPlayerStatusRec rec;
+  rec.role = prRegular;
+  rec.fatigue = {0, 0, 0, 5, 5, 5, 5, 0};  // tier 4 with this game's points
+  TGameAppearance line;
+  TScriptedRandom draws({0, 0});
+  UpdateAfterGame(0, *batter, Summary(fcWornOut), &line, kDay, irAllInjuries, psInjured, 7, rec,
+                  draws);
+  EXPECT_EQ(draws.Draws(), 0);
+  EXPECT_EQ(rec.injuryKind, ikInjured);
+  EXPECT_EQ(rec.injuryLength, 7);
+  EXPECT_EQ(rec.availableDay, kDay + 8);
+}
+
 }  // namespace
 }  // namespace kt
