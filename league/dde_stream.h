@@ -47,6 +47,11 @@ class TDDEStream : public TStream {
   // Write streams: the data ends at the position. Read streams: stWriteError.
   void Truncate();
 
+  // A poke handler that refused the data: the poke answers "not processed"
+  // in place of the acknowledgement.
+  void RefusePoke() { pokeRefused_ = true; }
+  bool PokeRefused() const { return pokeRefused_; }
+
   // "Stream read error." and the like for the status; "Status Code (n)" for others.
   std::string StatusText() const;
   std::string InfoText() const;
@@ -73,6 +78,7 @@ class TDDEStream : public TStream {
   const char* dataPointer_ = nullptr;
   std::uint32_t size_ = 0;
   std::uint32_t position_ = 0;
+  bool pokeRefused_ = false;
 };
 
 }  // namespace kt

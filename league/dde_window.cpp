@@ -217,7 +217,7 @@ std::uint32_t TDDEWindow::HandlePoke(dde::Hconv conversation, dde::Hsz topic, dd
   std::unique_ptr<TDDEStream> s = TDDEStream::InitRead(instance_.get(), data);
   if (!s || !s->Ok()) return 0;
   entry->Poke()(ConversationOf(conversation), *entry, *s, *this);
-  return dde::ddeFAck;
+  return s->PokeRefused() ? dde::ddeFNotProcessed : dde::ddeFAck;
 }
 
 bool TDDEWindow::HandleAdvStart(dde::Hsz topic, dde::Hsz item) {

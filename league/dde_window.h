@@ -8,7 +8,8 @@
 // A client may connect to a registered topic of the service (never this
 // program's own instance). A request runs the item's request handler with a
 // write stream whose data is the answer; a poke runs the poke handler with a
-// read stream over the data and is acknowledged whatever the handler did.
+// read stream over the data and is acknowledged unless the handler refused
+// it (TDDEStream::RefusePoke).
 //
 // State: dsOff (constructed, or stopped), dsReady after StartDDE, dsFailed
 // after any DDE error; nothing is served unless ready. The callbacks arrive

@@ -101,6 +101,12 @@ class Instance::Impl : public std::enable_shared_from_this<Instance::Impl> {
   bool FreeDataHandle(Hdata data);
   std::uint16_t DataFormat(Hdata data) const;
 
+  void Hold(bool held) {
+    held_ = held;
+    if (!held) SchedulePump();
+  }
+  bool Held() const { return held_; }
+
  private:
   enum class LinkState {
     AwaitHello,  // server side: connected, topic not yet named
@@ -186,6 +192,7 @@ class Instance::Impl : public std::enable_shared_from_this<Instance::Impl> {
   bool closed_ = false;
   int depth_ = 0;
   bool pumpScheduled_ = false;
+  bool held_ = false;  // EnableCallback(false): work waits in the queue
   QObject anchor_;  // parent of sockets and servers; context of every connection
 
   std::map<Hsz, StringEntry> strings_;
@@ -642,9 +649,9 @@ void Instance::Impl::SchedulePump() {
 }
 
 void Instance::Impl::Pump() {
-  if (closed_ || depth_ > 0) return;
+  if (closed_ || depth_ > 0 || held_) return;
   auto self = shared_from_this();
-  while (!closed_ && depth_ == 0 && !queue_.empty()) {
+  while (!closed_ && depth_ == 0 && !held_ && !queue_.empty()) {
     Work w = std::move(queue_.front());
     queue_.pop_front();
     Process(w);
@@ -937,6 +944,8 @@ Instance::~Instance() {
 
 std::uint32_t Instance::Id() const { return impl_->Id(); }
 std::uint16_t Instance::GetLastError() { return impl_->TakeLastError(); }
+void Instance::EnableCallback(bool enable) { impl_->Hold(!enable); }
+bool Instance::CallbackEnabled() const { return !impl_->Held(); }
 Hsz Instance::CreateStringHandle(std::string_view text, int) { return impl_->CreateStringHandle(text); }
 bool Instance::KeepStringHandle(Hsz hsz) { return impl_->KeepStringHandle(hsz); }
 bool Instance::FreeStringHandle(Hsz hsz) { return impl_->FreeStringHandle(hsz); }

@@ -118,6 +118,11 @@ class Instance {
   // The last error, which is cleared.
   std::uint16_t GetLastError();
 
+  // Off: transactions that arrive wait, in order, until it is on again (the
+  // clients' timeouts still run). On at the start.
+  void EnableCallback(bool enable);
+  bool CallbackEnabled() const;
+
   // String handles: texts of 1 to 255 bytes, compared without regard to case
   // (ASCII letters); equal texts share one handle, counted by use. Empty text
   // answers 0 without an error.

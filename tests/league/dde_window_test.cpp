@@ -1,6 +1,5 @@
-// The window base against a real client: this test program started again as a
-// second process (KT_LEAGUE_DDE_CLIENT holds its script), since a program's
-// own instance may not connect to its own service.
+// The window base against a real client in a second process
+// (tests/league/dde_script_client.h).
 
 #include "league/dde_window.h"
 
@@ -22,103 +21,17 @@
 
 #include "league/dde_stream.h"
 #include "platform/dde/dde_instance.h"
+#include "tests/league/dde_script_client.h"
 #include "tests/support/dde_dir_test.h"
 
 namespace kt {
 namespace {
 
+using test::FromHex;
+using test::ToHex;
 using test::WaitFor;
 
-std::string ToHex(const std::string& bytes) {
-  static const char digits[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : bytes) {
-    out += digits[c >> 4];
-    out += digits[c & 15];
-  }
-  return out;
-}
-
-std::string FromHex(const std::string& hex) {
-  std::string out;
-  for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
-    out += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
-  return out;
-}
-
 constexpr char kService[] = "KtLeagueTest";
-constexpr char kLinePrefix[] = "dde: ";
-
-// The client: one command a line, each answered by one output line.
-//   connect <service> <topic>  -> "connect <n>" (the n-th conversation, now current) or "connect refused"
-//   request <item>             -> "request <hex>" or "request none"
-//   poke <item> <hex>          -> "poke ack" or "poke refused"
-//   disconnect <n>             -> "disconnect <n>"
-//   waitend <n>                -> "ended <n>" once the server ended it, or "not ended <n>"
-//   hold                       -> waits until the process is killed
-int RunClient(const std::string& script) {
-  std::set<dde::Hconv> ended;
-  auto inst = dde::Instance::Initialize(
-      [&](std::uint16_t type, std::uint16_t, dde::Hconv conv, dde::Hsz, dde::Hsz, dde::Hdata,
-          std::uint32_t, std::uint32_t) -> std::uint32_t {
-        if (type == dde::xtypDisconnect) ended.insert(conv);
-        return 0;
-      },
-      dde::appcmdClientOnly);
-  if (!inst) return 2;
-  auto h = [&](const std::string& s) { return inst->CreateStringHandle(s); };
-  auto say = [](const std::string& line) {
-    std::printf("\n%s%s\n", kLinePrefix, line.c_str());
-    std::fflush(stdout);
-  };
-  std::vector<dde::Hconv> convs;
-  dde::Hconv current = 0;
-  std::istringstream lines(script);
-  std::string line;
-  while (std::getline(lines, line)) {
-    std::istringstream words(line);
-    std::string op, a, b;
-    words >> op >> a >> b;
-    if (op == "connect") {
-      current = inst->Connect(h(a), h(b));
-      if (!current) {
-        say("connect refused");
-        continue;
-      }
-      convs.push_back(current);
-      say("connect " + std::to_string(convs.size()));
-    } else if (op == "request") {
-      const dde::Hdata data = inst->Request(current, h(a), dde::cfOwnerDisplay, 5000);
-      if (!data) {
-        say("request none");
-        continue;
-      }
-      std::string bytes(inst->GetData(data, nullptr, 0, 0), '\0');
-      inst->GetData(data, bytes.data(), static_cast<std::uint32_t>(bytes.size()), 0);
-      inst->FreeDataHandle(data);
-      say("request " + ToHex(bytes));
-    } else if (op == "poke") {
-      const bool ack = inst->Poke(current, h(a), dde::cfOwnerDisplay, FromHex(b), 5000);
-      say(ack ? "poke ack" : "poke refused");
-    } else if (op == "disconnect") {
-      inst->Disconnect(convs.at(std::stoul(a) - 1));
-      say("disconnect " + a);
-    } else if (op == "waitend") {
-      const dde::Hconv conv = convs.at(std::stoul(a) - 1);
-      say((WaitFor([&] { return ended.count(conv) != 0; }, 10000) ? "ended " : "not ended ") + a);
-    } else if (op == "hold") {
-      WaitFor([] { return false; }, 30000);
-    }
-  }
-  return 0;
-}
-
-TEST(LeagueDdeClient, Run) {
-  const char* script = std::getenv("KT_LEAGUE_DDE_CLIENT");
-  if (!script) GTEST_SKIP() << "runs only as the second process of another test";
-  std::fflush(nullptr);
-  ::_exit(RunClient(script));
-}
 
 // A server window that records its conversation notices and lets the tests
 // reach the transactions directly.
@@ -156,50 +69,21 @@ class DdeWindowTest : public test::DdeDirTest {
     ASSERT_EQ(window_->GetState(), TDDEWindow::dsReady) << window_->LastError();
   }
   void TearDown() override {
-    if (client_.state() != QProcess::NotRunning) {
-      client_.kill();
-      client_.waitForFinished(5000);
-    }
+    client_.Kill();
     window_.reset();
     test::DdeDirTest::TearDown();
   }
 
   void StartClient(const std::vector<std::string>& script) {
-    std::string text;
-    for (const std::string& line : script) text += line + "\n";
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("KT_LEAGUE_DDE_CLIENT", QString::fromStdString(text));
-    env.insert("KT_DDE_DIR", QString::fromStdString(ddeDir().string()));
-    client_.setProcessEnvironment(env);
-    client_.setProcessChannelMode(QProcess::SeparateChannels);
-    const auto self = std::filesystem::read_symlink("/proc/self/exe");
-    client_.start(QString::fromStdString(self.string()), {"--gtest_filter=LeagueDdeClient.Run"});
-    ASSERT_TRUE(client_.waitForStarted(5000));
+    ASSERT_TRUE(client_.Start(script, ddeDir().string()));
   }
-  // The client's answers so far.
-  std::vector<std::string> Answers() {
-    output_ += client_.readAllStandardOutput().toStdString();
-    std::vector<std::string> out;
-    std::istringstream lines(output_);
-    std::string line;
-    while (std::getline(lines, line))
-      if (line.rfind(kLinePrefix, 0) == 0) out.push_back(line.substr(sizeof kLinePrefix - 1));
-    return out;
-  }
-  bool WaitForAnswers(std::size_t count) {
-    return WaitFor([&] { return Answers().size() >= count; }, 15000);
-  }
-  // Runs the client to its end; its answers.
-  std::vector<std::string> Finish() {
-    EXPECT_TRUE(WaitFor([&] { return client_.state() == QProcess::NotRunning; }, 20000));
-    EXPECT_EQ(client_.exitCode(), 0);
-    return Answers();
-  }
+  std::vector<std::string> Answers() { return client_.Answers(); }
+  bool WaitForAnswers(std::size_t count) { return client_.WaitForAnswers(count); }
+  std::vector<std::string> Finish() { return client_.Finish(); }
   dde::Hsz H(const std::string& text) { return window_->DDEInstance()->CreateStringHandle(text); }
 
   std::unique_ptr<TestWindow> window_;
-  QProcess client_;
-  std::string output_;
+  test::TScriptClient client_;
 };
 
 TEST_F(DdeWindowTest, OneDdeWindowPerProgram) {
@@ -420,7 +304,7 @@ TEST_F(DdeWindowTest, ConversationsEndedByTheClient) {
   EXPECT_EQ(disposed, 1) << "the ended conversation's data";
 
   // A client that dies ends its conversations too.
-  client_.kill();
+  client_.Kill();
   ASSERT_TRUE(WaitFor([&] { return window_->ConversationCount() == 0; }));
   EXPECT_EQ(window_->changes.back(), std::make_pair(1, second));
   EXPECT_EQ(disposed, 2);

@@ -15,6 +15,7 @@
 #include "season/season_units.h"
 #include "season/stat_files.h"
 #include "tools/moxal/tests/served_game.h"
+#include "tests/league/installed_sample.h"
 #include "tools/sample_season/sample_season.h"
 
 namespace kt::test {
@@ -31,13 +32,7 @@ void SampleLeagueTest::SetUp() {
   fs::create_directories(dir() / "install");
   ASSERT_TRUE(WritePrivateProfileString(ini::kCommon, ini::kInstallPath,
                                         (dir() / "install").c_str(), kIniFileName));
-  const TSampleSeason season = MakeSampleSeason(TSampleOptions{});
-  std::string error;
-  ASSERT_TRUE(WriteSampleSeason(season, dir() / "sample", error)) << error;
-  TDiskInstaller installer(kIniFileName);
-  const TDataDiskSource& source = installer.Examine(dir() / "sample");
-  ASSERT_EQ(source.status, TSourceStatus::kInstallable);
-  const TInstallResult installed = installer.Install(source.name, source.title);
+  const TInstallResult installed = InstallSampleSeason(TSampleOptions{}, dir() / "sample");
   ASSERT_TRUE(installed.ok) << installed.error;
   diskNumber_ = installed.number;
   ASSERT_NE(Org(), nullptr);

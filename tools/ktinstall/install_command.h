@@ -2,6 +2,7 @@
 // The command ktinstall:
 //
 //   ktinstall --source DIR [--name NAME] [--title TITLE] [--install-path DIR]
+//             [--copy-organization NAME]
 //
 // installs the data-disk source in DIR into the install directory of the
 // settings in KT_BB.INI, as the Install Data Disk dialog does. A new disk is
@@ -10,7 +11,14 @@
 // Season"), both checked as the dialog checks them; a registered disk keeps
 // the name and title of its entry. With --install-path, COMMON's
 // InstallPath is set first when it is missing. A disk that is installed
-// already is left as it is.
+// already is left as it is. Computer manager files (MGR*.DCT) of the source
+// are copied into the install directory.
+//
+// With --copy-organization, the disk's first organization (installed
+// protected) is copied with its schedule, rules, lineups and managers into
+// a new organization named NAME that the league program can play, and COMMON
+// remembers it as the current data disk and organization. A copy of that
+// name made before is remembered again, not made twice.
 
 #include <string>
 #include <vector>

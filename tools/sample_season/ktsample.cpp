@@ -1,5 +1,5 @@
 // ktsample: writes the sample season's data-disk source directory.
-//   ktsample --out DIR [--seed N] [--year YYYY]
+//   ktsample --out DIR [--seed N] [--year YYYY] [--computer-managers]
 
 #include <charconv>
 #include <cstdio>
@@ -11,9 +11,11 @@
 namespace {
 
 void Usage() {
-  std::fprintf(stderr, "usage: ktsample --out DIR [--seed N] [--year YYYY]\n"
+  std::fprintf(stderr, "usage: ktsample --out DIR [--seed N] [--year YYYY] [--computer-managers]\n"
                        "  --seed N     the season made from seed N (default 1)\n"
-                       "  --year YYYY  the season year, 1901..2099 (default 1994)\n");
+                       "  --year YYYY  the season year, 1901..2099 (default 1994)\n"
+                       "  --computer-managers\n"
+                       "               every team managed by the computer (MGR00001.DCT)\n");
 }
 
 template <class T>
@@ -44,6 +46,8 @@ int main(int argc, char** argv) {
         return 2;
       }
       options.year = static_cast<std::uint16_t>(year);
+    } else if (arg == "--computer-managers") {
+      options.computerManagers = true;
     } else if (arg == "--help" || arg == "-h") {
       Usage();
       return 0;

@@ -197,6 +197,7 @@ TTeamScheduleData SeasonBuilder::TeamSchedule(const TSampleTeam& team, std::uint
   // the designated hitter only where he bats.
   TTeamScheduleData data;
   data.teamId = id;
+  if (options_.computerManagers) data.computerManager = kSampleManagerId;
   for (int place : team.rotation) {
     TScheduleLineup starter;
     starter.name = "$temp";

@@ -26,7 +26,16 @@ struct TSampleOptions {
   int teamsPerLeague = 14;     // even, 2..14 (at most 30 teams in all)
   int gamesPerTeam = 162;
   int freeAgentsPerTeam = 4;  // players on no roster
+  // Every team managed by the sample's computer manager (MGR00001.DCT,
+  // written beside the other files), so that its games play automatically.
+  bool computerManagers = false;
 };
+
+// The computer manager's file name and its bytes (a header the suite
+// accepts: format 100, a 128-byte descriptor of kind 2, any data disk).
+inline constexpr const char* kSampleManagerFile = "MGR00001.DCT";
+inline constexpr const char* kSampleManagerId = "00001";
+std::string SampleManagerFileBytes();
 
 // Roster places (1-based) by the part a player has on his team.
 namespace sample_roster {

@@ -67,6 +67,19 @@ void Append(std::string& out, const Rec& rec) {
 
 }  // namespace
 
+// MGR<id>.DCT as far as the suite reads it: format (u16 100), descriptor
+// size (u16 128), 12 zero bytes, then the descriptor: the manager's name at
+// +0, data disk (u16 0: any) at +68, kind (2: computer only) at +72.
+std::string SampleManagerFileBytes() {
+  std::string bytes(16 + 128, '\0');
+  bytes[0] = 100;
+  bytes[2] = static_cast<char>(128);
+  const std::string name = "Sample Computer Manager";
+  bytes.replace(16, name.size(), name);
+  bytes[16 + 72] = 2;
+  return bytes;
+}
+
 bool WriteSampleSeason(const TSampleSeason& season, const fs::path& dir, std::string& error) {
   std::error_code ec;
   fs::create_directories(dir, ec);
@@ -92,6 +105,10 @@ bool WriteSampleSeason(const TSampleSeason& season, const fs::path& dir, std::st
       !writer.Put("NSTAT" + ext, nstat) || !writer.Put("LRECS" + ext, lrecs) ||
       !writer.Put("TRECS" + ext, trecs))
     return false;
+  bool managed = false;
+  for (const TSampleOrganization& org : season.organizations)
+    for (const TTeamScheduleData& t : org.schedule.teams) managed = managed || !t.computerManager.empty();
+  if (managed && !writer.Put(kSampleManagerFile, SampleManagerFileBytes())) return false;
   for (std::size_t i = 0; i < season.organizations.size(); ++i) {
     if (!writer.Put("SCHEDULE." + ThreeDigits(static_cast<int>(i + 1)),
                     ScheduleFileBytes(season.organizations[i].schedule)))

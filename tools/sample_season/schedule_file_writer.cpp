@@ -121,7 +121,20 @@ std::string ScheduleFileBytes(const TScheduleFileData& data) {
   for (const TTeamScheduleData* t : teams) {
     w.WriteU16(kTeamScheduleType);
     w.WriteU16(t->teamId);
-    w.WriteU16(0);  // no manager
+    if (t->computerManager.empty()) {
+      w.WriteU16(0);  // no manager
+    } else {
+      // 1500: directory (text, empty: the install directory), data disk
+      // (u16, 0), id (6 bytes), directory flag (u8), use (u8, 1 computer).
+      w.WriteU16(1500);
+      w.WriteU16(0);
+      w.WriteU16(0);
+      std::string id = t->computerManager.substr(0, 5);
+      id.resize(6, '\0');
+      w.Write(id.data(), id.size());
+      w.WriteU8(0);
+      w.WriteU8(1);
+    }
     WriteLineups(w, t->rotation);
     WriteLineups(w, t->lineupsVsRight);
     WriteLineups(w, t->lineupsVsLeft);

@@ -1,7 +1,8 @@
 #pragma once
 // Writes a season schedule in the form of an organization's SCHEDULE.ORG, so
 // that installing a data disk copies it in unchanged. Only what a fresh,
-// unplayed season holds is written: no managers, overrides, rules or results.
+// unplayed season holds is written: no overrides, rules or results, and a
+// manager only where one is named.
 
 #include <array>
 #include <cstdint>
@@ -23,6 +24,9 @@ struct TScheduleLineup {
 
 struct TTeamScheduleData {
   std::uint16_t teamId = 0;
+  // Id of a computer manager file MGR<id>.DCT in the install directory;
+  // empty for none.
+  std::string computerManager;
   std::vector<TScheduleLineup> rotation;
   std::vector<TScheduleLineup> lineupsVsRight;  // against right-handed starters
   std::vector<TScheduleLineup> lineupsVsLeft;   // against left-handed starters

@@ -127,8 +127,24 @@ TEST_F(InstallCommandTest, UsageErrors) {
   for (const auto& args : cases) {
     EXPECT_EQ(Run(args), 2);
     EXPECT_EQ(err,
-              "usage: ktinstall --source DIR [--name NAME] [--title TITLE] [--install-path DIR]\n");
+              "usage: ktinstall --source DIR [--name NAME] [--title TITLE] [--install-path DIR]\n"
+              "                 [--copy-organization NAME]\n");
   }
+}
+
+TEST_F(InstallCommandTest, CopiesTheFirstOrganizationAndRemembersIt) {
+  const std::string source = Source("my_disk", [] {
+    Files files = SourceSpec().ToFiles();
+    files["MGR00001.DCT"] = "manager";
+    return files;
+  }()).string();
+  ASSERT_EQ(Run({"--source", source, "--name", "U-PLAY", "--copy-organization", "Play Copy"}), 0) << err;
+  EXPECT_NE(out.find("copied organization"), std::string::npos) << out;
+  EXPECT_TRUE(fs::exists(installDir() / "MGR00001.DCT")) << "computer managers go to the install directory";
+  const std::string org = GetPrivateProfileString("COMMON", "DefaultOrganization", "", 255, "KT_BB.INI");
+  EXPECT_NE(org.find(",Play Copy"), std::string::npos) << org;
+  EXPECT_NE(GetPrivateProfileString("COMMON", "DefaultDataDisk", "", 255, "KT_BB.INI").find("U-PLAY"),
+            std::string::npos);
 }
 
 }  // namespace

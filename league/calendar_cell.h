@@ -1,0 +1,51 @@
+#pragma once
+// How one cell of the schedule calendar looks: its background and which
+// detail form it shows, from the statuses of the day's games; the status
+// text of a result box and the markers of a played game. No drawing here.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/draw.h"
+
+namespace kt {
+
+class TGameResult;
+class TSchedule;
+
+// The suite's named colours the calendar paints with.
+namespace calendar_colors {
+inline constexpr TColor kWhite = RGB(255, 255, 255);
+inline constexpr TColor kLightGrey = RGB(192, 192, 192);
+inline constexpr TColor kPaleYellow = RGB(255, 255, 128);
+inline constexpr TColor kYellow = RGB(255, 255, 0);
+inline constexpr TColor kLightGreen = RGB(192, 255, 192);
+inline constexpr TColor kRose = RGB(255, 0, 128);
+inline constexpr TColor kRed = RGB(255, 0, 0);
+inline constexpr TColor kBlue = RGB(0, 0, 255);
+inline constexpr TColor kCyan = RGB(0, 255, 255);
+inline constexpr TColor kMagenta = RGB(255, 0, 255);
+inline constexpr TColor kGreen = RGB(0, 255, 0);
+inline constexpr TColor kBlack = RGB(0, 0, 0);
+}  // namespace calendar_colors
+
+struct TCellLook {
+  TColor background = calendar_colors::kWhite;
+  int detailForm = 0;  // 0 none, 1 to 7
+};
+
+// `status1` and `status2` the statuses of games 1 and 2 of the day (status2
+// read only for a doubleheader), `away` whether the row's team plays away.
+// Statuses 0 and 10 (no form fixed for them) look like an unplayed game.
+TCellLook CellLookOf(std::uint8_t status1, bool doubleheader, std::uint8_t status2, bool away);
+
+// " 7" for a game in progress in the 7th, " F", " F(10)", " Suspended",
+// " Rain(6)", " Forfeit(5)", " Rain Out"; empty for other statuses.
+std::string ResultStatusText(std::uint8_t status, std::uint8_t innings);
+
+// The markers of a played game after its number: "(b", then ")" or "!)"
+// for a day after the current one, else "ng)" (no boxscore, rain out) or
+// "," before "s)" (applied) or "?)" (not applied).
+std::string PlayedGameMarkers(bool hasBoxscore, bool afterCurrentDay, const TGameResult* result);
+
+}  // namespace kt

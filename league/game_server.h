@@ -1,0 +1,101 @@
+#pragma once
+// The game server: the league program's side of the conversation with the
+// game program over DDE (service KTPennwick).
+//
+//   topic "Games"            RqListManual, RqListAuto (requests), PkRequestGame
+//                            (poke), RqAuthorizeGame (request), PkUpdateScore (poke)
+//   topic "UnscheduledGame"  PkBoxscore (poke)
+//
+// Payloads are object streams (layouts in game_server.cpp). Each
+// conversation plays at most one game at a time: the claimed TGameListItem
+// is its data. Input from the game program is checked before it changes
+// anything; a refused score update or boxscore answers "not processed".
+//
+// The server works on the organization its view shows and tells the view
+// what to repaint. It lives on a TDDEWindow that forwards ConversationChanged.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "league/dde_conversation.h"
+
+namespace kt {
+
+class TDDEItem;
+class TDDEStream;
+class TDDEWindow;
+class TOrganization;
+class TRules;
+class TSchedule;
+struct TBoxscoreEntry;
+
+// Shutdown modes.
+inline constexpr int smNone = 0;
+inline constexpr int smEndOfGames = 1;
+inline constexpr int smEndOfDay = 2;
+
+// What the server asks of the window that owns it. The defaults do nothing.
+class TGameServerView {
+ public:
+  virtual ~TGameServerView() = default;
+  virtual TOrganization* ShownOrganization() = 0;
+  virtual const TRules* PreferenceRules() = 0;
+  virtual int ShutdownMode() = 0;
+  // A game of `teamId` on `day` changed.
+  virtual void GameChanged(std::int16_t /*teamId*/, int /*day*/) {}
+  virtual void StatusPanelChanged() {}
+  // Around one step of the current day.
+  virtual void BeforeDayAdvance(int /*day*/) {}
+  virtual void AfterDayAdvance(int /*day*/) {}
+  // The first conversation began, the last one ended.
+  virtual void ConversationsBegan() {}
+  virtual void ConversationsEnded() {}
+  // Shows `org` in place of the shown organization; false when the user
+  // kept the shown one (asked about its unsaved changes, chose Cancel).
+  virtual bool SwitchOrganization(TOrganization* /*org*/) { return false; }
+  virtual void UnscheduledAdded(const TBoxscoreEntry& /*entry*/) {}
+  // A final score was kept and applied (after the day moved on and the save).
+  virtual void FinalApplied() {}
+};
+
+class TGameServer {
+ public:
+  // REQUIRES: both outlive the server.
+  TGameServer(TDDEWindow& window, TGameServerView& view);
+  TGameServer(const TGameServer&) = delete;
+  TGameServer& operator=(const TGameServer&) = delete;
+
+  // Starts the window's DDE server and registers the six items.
+  void Register();
+  // The window's override of ConversationChanged calls this.
+  void ConversationChanged(int kind, TDDEConversation* conversation);
+
+  // When the current day is complete: moves it on and saves the data disk.
+  void AdvanceScheduleDay();
+  // Advances while the day is complete and open games remain; stops when a
+  // step does not move the day. Answers the number of days moved.
+  int AdvanceWhileComplete();
+  // Games at status 3 that no conversation holds (left by a crash) go
+  // back to unplayed. Answers how many.
+  int ReleaseStrandedGames();
+  // Whether any conversation holds a claimed game.
+  bool AnyClaim() const;
+
+  // The handlers, by item.
+  void ServeManualGameList(TDDEConversation* c, TDDEItem& item, TDDEStream& s);
+  void ServeAutoGameList(TDDEConversation* c, TDDEItem& item, TDDEStream& s);
+  void ClaimGame(TDDEConversation* c, TDDEItem& item, TDDEStream& s);
+  void AuthorizeGame(TDDEConversation* c, TDDEItem& item, TDDEStream& s);
+  void UpdateScore(TDDEConversation* c, TDDEItem& item, TDDEStream& s);
+  void ReceiveUnscheduledBoxscore(TDDEConversation* c, TDDEItem& item, TDDEStream& s);
+
+ private:
+  TSchedule* Schedule() const;
+  void SaveShown();
+
+  TDDEWindow& window_;
+  TGameServerView& view_;
+};
+
+}  // namespace kt

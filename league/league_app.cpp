@@ -1,0 +1,42 @@
+#include "league/league_app.h"
+
+#include <cstdlib>
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "data/ini_settings.h"
+#include "league/league_main_window.h"
+
+namespace kt {
+
+TLeagueApp::TLeagueApp(int& argc, char** argv) : TGuardedApplication("CORVA", argc, argv) {
+  playDays = PlayDaysArgument(argc, argv);
+}
+
+TLeagueApp::TLeagueApp() : TGuardedApplication("CORVA") {}
+
+void TLeagueApp::InitMainWindow() {
+  if (!CheckNotRunning("KTPennwick", "Pennwick")) return;
+  auto window = std::make_unique<TLeagueMainWindow>();
+  window->SetAutoPlay(playDays);
+  SetMainWindow(std::move(window));
+}
+
+bool TLeagueApp::ProcessAppMsg(TMessage& msg) { return ProcessAccels(msg) || ProcessDlgMsg(msg); }
+
+std::optional<TExcludeList> TLeagueApp::GetExcludeList() {
+  std::optional<TExcludeList> list = ReadExcludeList(ini::kPennwick);
+  if (list) return list;
+  TExcludeList fresh{"KTPennwick", "KTDraft"};
+  WriteExcludeList(ini::kPennwick, &fresh);
+  return fresh;
+}
+
+int PlayDaysArgument(int argc, char** argv) {
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::strcmp(argv[i], "--play-days") == 0) return std::max(0, std::atoi(argv[i + 1]));
+  return 0;
+}
+
+}  // namespace kt

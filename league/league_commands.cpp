@@ -1,0 +1,554 @@
+// The main window's menu: enabling rules, the play commands, the schedule
+// commands this window carries out itself, navigation and the mouse.
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <algorithm>
+
+#include "data/data_disk.h"
+#include "data/division.h"
+#include "data/league.h"
+#include "data/ini_settings.h"
+#include "data/organization.h"
+#include "data/team.h"
+#include "framework/about_dialog.h"
+#include "framework/select_dialog.h"
+#include "league/league_main_window.h"
+#include "league/season_report_window.h"
+#include "league/team_management_dialog.h"
+#include "season/game_lineup.h"
+#include "season/game_preparation.h"
+#include "season/rules.h"
+#include "platform/files.h"
+#include "platform/message_box.h"
+#include "platform/qt/application.h"
+#include "platform/qt/control.h"
+#include "platform/qt/help.h"
+#include "platform/qt/wait_cursor.h"
+#include "season/game.h"
+#include "season/schedule.h"
+#include "season/season_ops.h"
+
+namespace kt {
+
+namespace {
+
+constexpr std::uint16_t kMaskUnplayed = 1u << gsUnplayed;
+constexpr std::size_t kCommandLineLimit = 127;
+
+void AppendCut(std::string& line, std::string_view piece) {
+  line.append(piece.substr(0, kCommandLineLimit - std::min(kCommandLineLimit, line.size())));
+}
+
+std::string HelpFile() { return InstallFilePath("CORVA", ".HLP"); }
+
+}  // namespace
+
+std::string TLeagueMainWindow::GameArguments(const char* modeArguments,
+                                             const std::vector<std::string>& ownArgs) {
+  std::string line;
+  AppendCut(line, modeArguments);
+  for (const std::string& a : ownArgs) {
+    std::string lower = a.substr(0, kCommandLineLimit);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (lower == "voice") AppendCut(line, " Voice");
+  }
+  return line;
+}
+
+std::string TLeagueMainWindow::GameProgramPath() {
+  const QString dir = QCoreApplication::applicationDirPath();
+  const auto found = FindFileNoCase(dir.toStdString(), "moxal");
+  return found ? found->string() : (dir + "/moxal").toStdString();
+}
+
+// ---- enabling rules
+
+bool TLeagueMainWindow::Ready() const {
+  return schedule_ && org_ && org_->TeamIds().size() >= 2;
+}
+
+bool TLeagueMainWindow::Protected() const { return org_ && org_->IsProtected(); }
+
+bool TLeagueMainWindow::CellVisible() const { return calendar_.SelectionVisible(); }
+
+bool TLeagueMainWindow::CellGame(bool& home, bool& doubleheader) const {
+  home = doubleheader = false;
+  TTeam* team = calendar_.SelectedTeam();
+  if (!team || !schedule_) return false;
+  bool away = false;
+  std::int16_t number = 0, opponent = 0, opponentNumber = 0;
+  std::uint8_t kind = 0;
+  if (!schedule_->OpponentOn(away, number, opponent, opponentNumber, kind, team->Id(), calendar_.selectedDay))
+    return false;
+  home = !away;
+  doubleheader = kind == gkDoubleheader;
+  return true;
+}
+
+bool TLeagueMainWindow::CellOpen() const {
+  bool home = false, dh = false;
+  if (!CellGame(home, dh) || calendar_.selectedDay < schedule_->CurrentDay()) return false;
+  const std::int16_t team = calendar_.SelectedTeam()->Id();
+  auto open = [](std::uint8_t s) { return s >= gsUnplayed && s <= gsInProgress; };
+  return open(schedule_->GameStatus(team, calendar_.selectedDay, 1)) ||
+         (dh && open(schedule_->GameStatus(team, calendar_.selectedDay, 2)));
+}
+
+bool TLeagueMainWindow::CellFinal() const {
+  bool home = false, dh = false;
+  if (!CellGame(home, dh)) return false;
+  const std::int16_t team = calendar_.SelectedTeam()->Id();
+  return IsFinalStatus(schedule_->GameStatus(team, calendar_.selectedDay, 1)) ||
+         (dh && IsFinalStatus(schedule_->GameStatus(team, calendar_.selectedDay, 2)));
+}
+
+int TLeagueMainWindow::CurrentDayGames(std::uint8_t modeMask) const {
+  return schedule_ ? schedule_->CountGamesOfDay(schedule_->CurrentDay(), kMaskUnplayed, modeMask) : 0;
+}
+
+bool TLeagueMainWindow::UpdateMenuState(int command, std::string& text, int, int& checkState,
+                                        bool& checkWanted) {
+  const bool active = Active(), ready = Ready(), prot = Protected();
+  const bool editable = !active && ready && !prot;
+  bool home = false, dh = false;
+  const bool game = CellGame(home, dh);
+  TTeam* team = calendar_.SelectedTeam();
+  switch (command) {
+    case 101:
+      return !active;
+    case 102:
+      return editable && org_->DataDisk() && org_->DataDisk()->IsChanged();
+    case 110:
+      return ready && !prot && CurrentDayGames(4) > 0;
+    case 111:
+      return ready && !prot && CurrentDayGames(2) > 0;
+    case 120:
+    case 121:
+    case 122:
+      return active && ready;
+    case 130:
+      return !active;
+    case 301:
+    case 331:
+    case 332:
+    case 200:
+      return editable;
+    case 302:
+      return editable && CellVisible() && (!game || home) &&
+             calendar_.selectedDay >= schedule_->CurrentDay() && !CellFinal();
+    case 321:
+      return editable && CellVisible() && game && !CellFinal();
+    case 325:
+    case 326:
+      return editable && schedule_->DayComplete();
+    case 210:
+    case 220: {
+      TOrgNode* node = team ? (command == 210 ? static_cast<TOrgNode*>(team->League())
+                                              : static_cast<TOrgNode*>(team->Division()))
+                            : nullptr;
+      if (!editable || !node) return false;
+      text = std::string(command == 210 ? "&League\t" : "&Division\t") + node->NameString(0);
+      return true;
+    }
+    case 230:
+      return editable && CellVisible() && game && home && CellOpen();
+    case 401:
+      if (!editable || !team) return false;
+      text = "For &Team\t" + team->NameString(4);
+      return true;
+    case 402:
+      return editable && CellVisible() && game && CellOpen();
+    case 303: {
+      if (!ready || !CellVisible() || !game) return false;
+      const std::int16_t id = team->Id();
+      return schedule_->HasBoxscore(id, calendar_.selectedDay, 1) ||
+             schedule_->HasBoxscore(id, calendar_.selectedDay, 2);
+    }
+    case 304:
+      if (!ready || prot || !team || !schedule_->StatusFileObject()) return false;
+      text = "&Team Status\t" + team->NameString(4);
+      return true;
+    case 305:
+      return ready;
+    case 311:
+      checkWanted = true;
+      checkState = calendar_.showDetail ? 1 : 0;
+      text = calendar_.showDetail ? "Hide &Detail" : "Show &Detail";
+      return ready;
+    case 312:
+      checkWanted = true;
+      checkState = showUnscheduled_ ? 1 : 0;
+      text = showUnscheduled_ ? "Hide &Unscheduled" : "Show &Unscheduled";
+      return ready && !prot;
+    case 701:
+    case 900:
+    case 901:
+    case 902:
+    case 903:
+    case 910:
+    case 999:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// ---- commands
+
+void TLeagueMainWindow::SetupCommands() {
+  auto guarded = [this](int id, std::function<void()> action) {
+    OnCommand(id, [this, id, action](TMessage&) {
+      std::string text;
+      int check = 0;
+      bool wanted = false;
+      if (UpdateMenuState(id, text, 63, check, wanted)) action();
+    });
+  };
+  guarded(101, [this] { CmLoadOrganization(); });
+  guarded(102, [this] { CmSaveOrganization(); });
+  guarded(110, [this] { CmPlay(true); });
+  guarded(111, [this] { CmPlay(false); });
+  guarded(121, [this] { CmShutdown(smEndOfGames); });
+  guarded(122, [this] { CmShutdown(smEndOfDay); });
+  guarded(120, [this] { CmCancelGames(); });
+  guarded(130, [this] { CloseWindow(); });
+  guarded(321, [this] { CmDeleteGame(); });
+  guarded(325, [this] { CmNextDay(); });
+  guarded(326, [this] { CmNextIncompleteDay(); });
+  guarded(331, [this] { CmSeasonReset(true); });
+  guarded(332, [this] { CmSeasonReset(false); });
+  guarded(311, [this] { CmToggleDetail(); });
+  guarded(312, [this] { CmToggleUnscheduled(); });
+  guarded(303, [this] { CmScheduledBoxscore(); });
+  guarded(304, [this] {
+    TWaitCursor wait;
+    OpenTeamStatusWindow(this, &calendar_.screenFont, calendar_.SelectedTeam());
+  });
+  guarded(305, [this] {
+    TWaitCursor wait;
+    OpenScheduleSummaryWindow(this, &calendar_.screenFont, org_);
+  });
+  guarded(401, [this] { CmTeamManagement(); });
+  for (int id : {301, 302, 200, 210, 220, 230, 402, 601, 602, 501, 502, 503, 511, 701})
+    guarded(id, [this] { CmNotAvailable(); });
+  guarded(999, [this] {
+    if (TApplication* app = GetApplication())
+      app->ExecDialog(std::make_unique<TAboutDialog>(this, "Pennwick", "Version 1.00", "CORVA"));
+  });
+  guarded(900, [this] { WinHelp(this, HelpFile(), THelpCommand::index); });
+  guarded(910, [this] { WinHelp(this, HelpFile(), THelpCommand::context, 49206); });
+  guarded(903, [this] { WinHelp(this, HelpFile(), THelpCommand::context, 49213); });
+  guarded(902, [this] { WinHelp(this, HelpFile(), THelpCommand::context, 49128); });
+  guarded(901, [this] { WinHelp(this, {}, THelpCommand::helpOnHelp); });
+
+  // Navigation.
+  OnCommand(800, [this](TMessage&) {
+    if (calendar_.selectedDay > 0) MoveSelection(calendar_.selectedRow, calendar_.selectedDay - 1);
+  });
+  OnCommand(801, [this](TMessage&) { MoveSelection(calendar_.selectedRow, calendar_.selectedDay + 1); });
+  OnCommand(802, [this](TMessage&) { ButtonCommand(idPageBack); });
+  OnCommand(803, [this](TMessage&) { ButtonCommand(idPageOn); });
+  OnCommand(804, [this](TMessage&) { ButtonCommand(idMonthBack); });
+  OnCommand(805, [this](TMessage&) { ButtonCommand(idMonthOn); });
+  OnCommand(806, [this](TMessage&) { ButtonCommand(idBegin); });
+  OnCommand(807, [this](TMessage&) { ButtonCommand(idEnd); });
+  OnCommand(808, [this](TMessage&) { ShowSelectedCell(); });
+  OnCommand(810, [this](TMessage&) {
+    if (calendar_.selectedRow > 0) MoveSelection(calendar_.selectedRow - 1, calendar_.selectedDay);
+  });
+  OnCommand(811, [this](TMessage&) {
+    if (calendar_.selectedRow + 1 < static_cast<int>(calendar_.TeamRows().size()))
+      MoveSelection(calendar_.selectedRow + 1, calendar_.selectedDay);
+  });
+  OnCommand(812, [this](TMessage&) { SetRowScroll(calendar_.scrollPos - 5 * calendar_.rowHeight); });
+  OnCommand(813, [this](TMessage&) { SetRowScroll(calendar_.scrollPos + 5 * calendar_.rowHeight); });
+  OnCommand(814, [this](TMessage&) { SetRowScroll(0); });
+  OnCommand(815, [this](TMessage&) { SetRowScroll(calendar_.scrollMax); });
+  for (int id : {idBegin, idDayBack, idPageBack, idMonthBack, idDayOn, idPageOn, idMonthOn, idEnd})
+    OnCommand(id, [this, id](TMessage&) { ButtonCommand(id); });
+}
+
+void TLeagueMainWindow::CmScheduledBoxscore() {
+  TTeam* team = calendar_.SelectedTeam();
+  if (!team || !schedule_) return;
+  // The first game of the day that has a boxscore.
+  const int day = calendar_.selectedDay;
+  const int g = schedule_->HasBoxscore(team->Id(), day, 1) ? 1 : 2;
+  TWaitCursor wait;
+  OpenScheduledBoxscoreWindow(this, &calendar_.screenFont, *schedule_, team->Id(), day, g);
+}
+
+void TLeagueMainWindow::CmTeamManagement() {
+  TTeam* team = calendar_.SelectedTeam();
+  if (!team || !schedule_) return;
+  const TTeamSchedule* ts = schedule_->FindTeamSchedule(team->Id());
+  auto game = std::make_unique<TGameLineup>(team, nullptr, 0, 0);
+  game->SetManager(ts ? ts->Manager() : nullptr);
+  const std::unique_ptr<TRules> rules = TeamRules(*schedule_, team->Id(), preferenceRules_.get());
+  game->ApplyRules(rules.get());
+  TTeamManagementParams params;
+  params.unplacedColor = RGB(0, 160, 160);
+  params.placedColor = RGB(0, 255, 255);
+  params.unplacedSelectedText = RGB(255, 255, 255);
+  params.placedSelectedText = RGB(0, 0, 0);
+  params.gameLineup = game.get();
+  if (ts) {
+    params.rotation = ts->Rotation();
+    params.vsRight = ts->LineupsVsRight();
+    params.vsLeft = ts->LineupsVsLeft();
+  }
+  if (RunTeamManagement(this, params, *schedule_, "CORVA", 49213, 49128) == idOk && calendar_.showDetail)
+    Invalidate(false);
+}
+
+void TLeagueMainWindow::CmNotAvailable() {
+  MessageBox("This command is not available yet.", "Pennwick", mbOk | mbIconInformation);
+}
+
+void TLeagueMainWindow::CmLoadOrganization() {
+  if (!PromptSaveOrganization()) return;
+  if (RunSelectDialog(this, {}, 1, "CORVA", &selection_) != idOk) return;
+  TWaitCursor wait;
+  BindOrganization();
+  ResetCalendar();
+}
+
+void TLeagueMainWindow::CmSaveOrganization() {
+  if (org_ && org_->DataDisk()) org_->DataDisk()->SaveChanges();
+}
+
+void TLeagueMainWindow::CmPlay(bool automatic) {
+  CmSaveOrganization();
+  if (automatic && schedule_) {
+    HideSelection();
+    calendar_.MakeFirstDay(schedule_->CurrentDay());
+    calendar_.ResetDates();
+    Invalidate(false);
+    ShowSelection();
+  }
+  shutdownMode_ = smNone;
+  InvalidateStatusPanel();
+  if (autoPlay_.days > 0 && !autoPlay_.started && schedule_) {
+    autoPlay_.started = true;
+    autoPlay_.startDay = schedule_->CurrentDay();
+  }
+  if (!automatic) Show(SW_MINIMIZE);
+  std::vector<std::string> own;
+  const QStringList args = QCoreApplication::arguments();
+  for (int i = 1; i < args.size(); ++i) own.push_back(args[i].toStdString());
+  const std::string line =
+      GameArguments(automatic ? " PlayAuto NoIntro NoLogo" : " PlayManual", own);
+  QStringList words = QString::fromStdString(line).split(' ', Qt::SkipEmptyParts);
+  const QString program = QString::fromStdString(GameProgramPath());
+  // Minimised and not activated for automatic play: the stand-in opens no window.
+  if (!QFileInfo(program).isExecutable() || !QProcess::startDetached(program, words, QDir::currentPath())) {
+    MessageBox("The game program " + program.toStdString() + " cannot be started.", "Pennwick",
+               mbOk | mbIconStop);
+    autoPlay_.days = 0;
+  }
+}
+
+void TLeagueMainWindow::CmShutdown(int mode) {
+  shutdownMode_ = mode;
+  InvalidateStatusPanel();
+}
+
+void TLeagueMainWindow::CmCancelGames() {
+  if (MessageBox("Confirm to cancel all games in progress.", "Confirmation", mbYesNo | mbIconQuestion) != idYes)
+    return;
+  while (ConversationCount() > 0) Disconnect(Conversations()->At(0));
+}
+
+void TLeagueMainWindow::CmDeleteGame() {
+  TTeam* team = calendar_.SelectedTeam();
+  bool home = false, dh = false;
+  if (!team || !CellGame(home, dh)) return;
+  if (MessageBox("Do you wish to delete this game?", "Confirm", mbYesNo | mbIconQuestion) != idYes) return;
+  InvalidateGameCell(team->Id(), calendar_.selectedDay, calendar_.showDetail);
+  schedule_->DeleteGame(team->Id(), calendar_.selectedDay);
+}
+
+void TLeagueMainWindow::CmNextDay() {
+  server_.AdvanceScheduleDay();
+  calendar_.ScrollToDay(schedule_->CurrentDay());
+  Invalidate(false);
+}
+
+void TLeagueMainWindow::CmNextIncompleteDay() {
+  if (MessageBox("The schedule's current day will be updated and the statistics recorded for all games up "
+                 "to the next day for which there are scheduled and unplayed games.",
+                 "Confirm", mbOkCancel | mbIconQuestion) != idOk)
+    return;
+  {
+    TWaitCursor wait;
+    while (schedule_->OpenGameCount() > 0 && schedule_->DayComplete()) {
+      const int day = schedule_->CurrentDay();
+      server_.AdvanceScheduleDay();
+      if (schedule_->CurrentDay() == day) break;
+    }
+  }
+  calendar_.ScrollToDay(schedule_->CurrentDay());
+  Invalidate(false);
+}
+
+void TLeagueMainWindow::CmSeasonReset(bool initialize) {
+  const char* text = initialize
+                         ? "All rules, management, games and statistics for this organization WILL BE LOST!  "
+                           "Confirm to continue."
+                         : "All statistics for this organization WILL BE LOST and all games will be reset to "
+                           "unplayed!  Confirm to continue.";
+  if (MessageBox(text, "Warning !", mbOkCancel | mbIconExclamation) != idOk) return;
+  TOrganization* org = org_;
+  {
+    TWaitCursor wait;
+    if (initialize)
+      InitializeSchedule(*org);
+    else
+      ResetStatistics(*org);
+  }
+  UnbindOrganization();
+  BindOrganization();
+  ResetCalendar();
+}
+
+void TLeagueMainWindow::CmToggleDetail() {
+  HideSelection();
+  calendar_.showDetail = !calendar_.showDetail;
+  ReLayout();
+  calendar_.ResetDates();
+  ShowSelection();
+}
+
+void TLeagueMainWindow::CmToggleUnscheduled() {
+  HideSelection();
+  showUnscheduled_ = !showUnscheduled_;
+  ReLayout();
+  ShowSelection();
+}
+
+// ---- navigation
+
+void TLeagueMainWindow::MoveSelection(int row, int day) {
+  HideSelection();
+  calendar_.selectedRow = row;
+  calendar_.selectedDay = day;
+  ShowSelection();
+  ShowSelectedCell();
+}
+
+void TLeagueMainWindow::ShiftDays(int delta) {
+  if (!schedule_) return;
+  HideSelection();
+  if (calendar_.SetFirstDay(calendar_.firstDay + delta)) Invalidate(false);
+  ShowSelection();
+}
+
+void TLeagueMainWindow::ShowSelectedCell() {
+  if (calendar_.SelectionVisible()) return;
+  HideSelection();
+  const int before = calendar_.firstDay;
+  calendar_.ScrollToDay(calendar_.selectedDay);
+  if (calendar_.scrollBarShown && calendar_.selectedRow < static_cast<int>(calendar_.TeamRows().size())) {
+    const auto& row = calendar_.TeamRows()[static_cast<std::size_t>(calendar_.selectedRow)];
+    const int visible = calendar_.rowsArea.Height();
+    if (row.top < calendar_.scrollPos)
+      SetRowScroll(calendar_.selectedRow == 0 ? 0 : row.top);
+    else if (row.top + calendar_.rowHeight > calendar_.scrollPos + visible)
+      SetRowScroll(row.top + calendar_.rowHeight - visible);
+  }
+  if (before != calendar_.firstDay) Invalidate(false);
+  ShowSelection();
+}
+
+void TLeagueMainWindow::SetRowScroll(int position) {
+  if (!calendar_.scrollBarShown || !rowScroll_) return;
+  HideSelection();
+  calendar_.scrollPos = std::clamp(position, 0, calendar_.scrollMax);
+  rowScroll_->SetPosition(calendar_.scrollPos);
+  InvalidateRect(calendar_.rowsArea, false);
+  ShowSelection();
+}
+
+void TLeagueMainWindow::ButtonCommand(int id) {
+  if (!schedule_) return;
+  const TDate first = calendar_.firstDate;
+  auto toDate = [this](const TDate& d) { return DayNumber(d) - DayNumber(schedule_->DateOfDay(0)); };
+  switch (id) {
+    case idBegin:
+      return ShiftDays(-calendar_.firstDay);
+    case idDayBack:
+      return ShiftDays(-1);
+    case idPageBack:
+      return ShiftDays(-calendar_.daysShown);
+    case idMonthBack: {
+      TDate target = MakeDate(1, first.month, first.year);
+      if (first.day == 1) target = first.month == 1 ? MakeDate(1, 12, first.year - 1) : MakeDate(1, first.month - 1, first.year);
+      return ShiftDays(toDate(target) - calendar_.firstDay);
+    }
+    case idMonthOn: {
+      const TDate target = first.month == 12 ? MakeDate(1, 1, first.year + 1) : MakeDate(1, first.month + 1, first.year);
+      return ShiftDays(toDate(target) - calendar_.firstDay);
+    }
+    case idDayOn:
+      return ShiftDays(1);
+    case idPageOn:
+      return ShiftDays(calendar_.daysShown);
+    case idEnd:
+      return ShiftDays(std::max(0, schedule_->Settings().SeasonLength() - calendar_.daysShown) - calendar_.firstDay);
+    default:
+      return;
+  }
+}
+
+// ---- mouse
+
+void TLeagueMainWindow::MouseDown(TMessage& msg) {
+  buttonUpArmed_ = false;
+  if (msg.wParam != MK_LBUTTON) return;
+  int row = 0, column = 0;
+  const TPoint p{static_cast<short>(LoWord(msg.lParam)), static_cast<short>(HiWord(msg.lParam))};
+  if (calendar_.HitTest(p, row, column) != 1) return;
+  HideSelection();
+  calendar_.selectedRow = row;
+  calendar_.selectedDay = calendar_.firstDay + column;
+  ShowSelection();
+}
+
+void TLeagueMainWindow::MouseDoubleClick(TMessage& msg) {
+  int row = 0, column = 0;
+  const TPoint p{static_cast<short>(LoWord(msg.lParam)), static_cast<short>(HiWord(msg.lParam))};
+  const int area = calendar_.HitTest(p, row, column);
+  if (area == 1) {
+    std::string text;
+    int check = 0;
+    bool wanted = false;
+    if (UpdateMenuState(302, text, 63, check, wanted))
+      SendCommand(302);
+    else
+      buttonUpArmed_ = true;
+  } else if (area == 2) {
+    HideSelection();
+    calendar_.selectedRow = row;
+    ShowSelection();
+    SendCommand(401);
+  }
+}
+
+// ---- playing without a user
+
+void TLeagueMainWindow::CheckAutoPlay() {
+  if (autoPlay_.days <= 0 || !autoPlay_.started || !schedule_) return;
+  if (schedule_->CurrentDay() - autoPlay_.startDay >= autoPlay_.days) shutdownMode_ = smEndOfGames;
+  // The run ends with the game program, whether it was told to stop or not.
+  if (!Active()) {
+    CmSaveOrganization();
+    autoPlay_.days = 0;
+    PostMessage(WM_CLOSE);
+  }
+}
+
+}  // namespace kt

@@ -1,0 +1,352 @@
+#include "league/league_main_window.h"
+#include "league/lineup_dialog.h"  // wm_ShowPlayerDetail
+#include "league/season_report_window.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include <algorithm>
+
+#include "data/data_disk.h"
+#include "data/ini_settings.h"
+#include "data/organization.h"
+#include "data/standings_list.h"
+#include "data/team.h"
+#include "framework/framework_messages.h"
+#include "platform/message_box.h"
+#include "platform/qt/application.h"
+#include "platform/qt/control.h"
+#include "season/boxscore_files.h"
+#include "season/rules.h"
+#include "season/schedule.h"
+
+namespace kt {
+
+namespace {
+
+// Holds the DDE callbacks while a modal window blocks the main window.
+class TModalGate : public QObject {
+ public:
+  explicit TModalGate(TDDEWindow* window) : window_(window) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::WindowBlocked || event->type() == QEvent::WindowUnblocked)
+      if (dde::Instance* dde = window_->DDEInstance())
+        dde->EnableCallback(event->type() == QEvent::WindowUnblocked);
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  TDDEWindow* window_;
+};
+
+TFontSpec FontOf(const TLogFont& logFont) {
+  TFontSpec font = CreateFontIndirect(logFont);
+  return font;
+}
+
+}  // namespace
+
+TLeagueMainWindow::TLeagueMainWindow() : TDDEWindow(nullptr, ""), server_(*this, *this) {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const int sw = screen ? screen->geometry().width() : 1024;
+  const int sh = screen ? screen->geometry().height() : 768;
+  Attr.x = 0;
+  Attr.y = 0;
+  Attr.w = sw;
+  Attr.h = sh - 32;
+  Attr.style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+  AssignMenu("MNXZMAIN");
+  if (TApplication* app = TApplication::Current()) app->LoadAccelerators("ACCMAIN");
+  preferenceRules_ = TRules::InitDefault();
+  ReadSettings();
+
+  rowScroll_ = MakeChild<TScrollBar>(idRowScroll, 0, 0, 16, 100, false);
+  const std::pair<int, const char*> buttons[] = {
+      {idBegin, "Begin<"}, {idDayBack, "Day<"}, {idPageBack, "Page<"}, {idMonthBack, "Month<"},
+      {idMonthOn, ">Month"}, {idPageOn, ">Page"}, {idDayOn, ">Day"},  {idEnd, ">End"}};
+  for (const auto& [id, text] : buttons) buttons_.push_back(MakeChild<TButton>(id, text, 0, 0, 60, 20));
+  SetupCommands();
+}
+
+TLeagueMainWindow::~TLeagueMainWindow() { UnbindOrganization(); }
+
+void TLeagueMainWindow::GetWindowClass(TWindowClass& wc) {
+  TDDEWindow::GetWindowClass(wc);
+  wc.style |= CS_DBLCLKS;
+  wc.background = RGB(0, 0, 0);
+  wc.icon = "LOGO";
+}
+
+void TLeagueMainWindow::ReadSettings() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const int sw = screen ? screen->geometry().width() : 1024;
+  const int sh = screen ? screen->geometry().height() : 768;
+  const char* s = ini::kPennwick;
+  Attr.x = std::clamp(ReadIniInt(s, ini::kOrgX, 0), 0, sw - 100);
+  Attr.y = std::clamp(ReadIniInt(s, ini::kOrgY, 0), 0, sh - 100);
+  Attr.w = std::min(ReadIniInt(s, ini::kWidth, sw), sw - Attr.x);
+  Attr.h = std::min(ReadIniInt(s, ini::kHeight, sh - 64), sh - Attr.y);
+  const std::string ini = IniFilePath().string();
+  screenLogFont_ = ReadFontSetting(false, ini, s, ini::kFont);
+  smallLogFont_ = ReadFontSetting(false, ini, s, ini::kSmallFont);
+  printLogFont_ = ReadFontSetting(true, ini, s, ini::kPrintFont);
+  runMaximized_ = ReadIniOnOff(s, ini::kRunMaximized, false);
+  if (runMaximized_)
+    if (TApplication* app = TApplication::Current()) app->nCmdShow = SW_SHOWMAXIMIZED;
+  selection_.LoadFromIni(ini, ini::kCommon);
+  preferenceRules_->LoadPreferences();
+}
+
+void TLeagueMainWindow::WriteSettings() {
+  const char* s = ini::kPennwick;
+  const TRect r = GetWindowRect();
+  WriteIniInt(s, ini::kOrgX, r.left);
+  WriteIniInt(s, ini::kOrgY, r.top);
+  WriteIniInt(s, ini::kWidth, r.Width());
+  WriteIniInt(s, ini::kHeight, r.Height());
+  const std::string ini = IniFilePath().string();
+  WriteFontSetting(ini, s, ini::kFont, screenLogFont_, false);
+  WriteFontSetting(ini, s, ini::kSmallFont, smallLogFont_, false);
+  WriteFontSetting(ini, s, ini::kPrintFont, printLogFont_, true);
+  WriteIniOnOff(s, ini::kRunMaximized, runMaximized_);
+  selection_.SaveToIni(ini, ini::kCommon);
+}
+
+void TLeagueMainWindow::SetFonts() {
+  calendar_.screenFont = FontOf(screenLogFont_);
+  calendar_.boldFont = calendar_.screenFont;
+  calendar_.boldFont.weight = 700;
+  calendar_.smallFont = FontOf(smallLogFont_);
+  for (TButton* b : buttons_) b->SetFont(&calendar_.screenFont);
+  SendMessage(wm_FontSetChanged, 1, 0);
+  SendMessage(wm_FontSetChanged, 2, 0);
+  SendMessage(wm_FontChanged, 0, 0);
+}
+
+void TLeagueMainWindow::InstallModalGate() {
+  if (!FrameWidget()) return;
+  modalGate_ = std::make_unique<TModalGate>(this);
+  FrameWidget()->installEventFilter(modalGate_.get());
+}
+
+void TLeagueMainWindow::SetupWindow() {
+  TDDEWindow::SetupWindow();
+  server_.Register();
+  BindOrganization();
+  SetFonts();
+  ResetCalendar();
+  ShowSelection();
+  InstallModalGate();
+  OnMessage(WM_SIZE, [this](TMessage& m) {
+    if (m.wParam == SIZE_RESTORED || m.wParam == SIZE_MAXIMIZED) ReLayout();
+    DefWndProc(m);
+  });
+  OnMessage(WM_LBUTTONDOWN, [this](TMessage& m) { MouseDown(m); });
+  OnMessage(WM_LBUTTONDBLCLK, [this](TMessage& m) { MouseDoubleClick(m); });
+  OnMessage(WM_LBUTTONUP, [this](TMessage&) {
+    if (!buttonUpArmed_) return;
+    buttonUpArmed_ = false;
+    SendCommand(303);
+  });
+  OnMessage(WM_VSCROLL, [this](TMessage& m) {
+    if (LoWord(m.wParam) == SB_THUMBTRACK || !rowScroll_) return;
+    if (rowScroll_->GetPosition() == calendar_.scrollPos) return;
+    calendar_.scrollPos = rowScroll_->GetPosition();
+    InvalidateRect(calendar_.rowsArea, false);
+  });
+  OnMessage(wm_GetPrintFont, [this](TMessage& m) { m.result = reinterpret_cast<LRESULT>(&printLogFont_); });
+  OnMessage(wm_ShowPlayerDetail, [this](TMessage& m) {
+    if (m.lParam && org_) OpenPlayerDetailWindow(this, &calendar_.screenFont, m.LParamAs<TPlayer>(), org_);
+  });
+  if (autoPlay_.days > 0) PostMessage(WM_COMMAND, MakeWParam(110, 0), 0);
+}
+
+// ---- closing
+
+bool TLeagueMainWindow::CanClose() {
+  if (Active()) {
+    MessageBox("Games are still active.  Please shutdown or cancel all the active games for exiting.",
+               "Warning !", mbOk | mbIconExclamation);
+    return false;
+  }
+  if (!PromptSaveOrganization()) return false;
+  if (!TDDEWindow::CanClose()) return false;
+  WriteSettings();
+  return true;
+}
+
+bool TLeagueMainWindow::PromptSaveOrganization() {
+  TDataDisk* disk = org_ ? org_->DataDisk() : nullptr;
+  if (!disk || !disk->IsChanged()) return true;
+  const int answer = MessageBox("Organization \"" + org_->NameString(0) +
+                                    "\" has changed. Do you wish to save your changes?",
+                                "Warning !", mbYesNoCancel | mbIconQuestion);
+  if (answer == idCancel) return false;
+  if (answer == idYes) disk->SaveChanges();
+  return true;
+}
+
+// ---- binding
+
+void TLeagueMainWindow::BindOrganization() {
+  TOrganization* org = selection_.Organization();
+  if (!org || org == org_) return;
+  UnbindOrganization();
+  org_ = org;
+  Invalidate();
+}
+
+void TLeagueMainWindow::UnbindOrganization() {
+  org_ = nullptr;
+  schedule_ = nullptr;
+  standings_.reset();
+  calendar_.org = nullptr;
+  calendar_.schedule = nullptr;
+  calendar_.standings = nullptr;
+}
+
+void TLeagueMainWindow::ResetCalendar() {
+  HideSelection();
+  if (org_) {
+    if (!standings_) standings_ = TStandingsList::Init(*org_);
+    if (!schedule_) {
+      schedule_ = org_->Schedule();
+      server_.ReleaseStrandedGames();
+    }
+  }
+  calendar_.org = org_;
+  calendar_.schedule = schedule_;
+  calendar_.standings = standings_.get();
+  if (schedule_) {
+    calendar_.firstDay = std::max(0, schedule_->CurrentDay() - 1);
+    calendar_.ResetDates();
+    calendar_.selectedRow = 0;
+    calendar_.selectedDay = schedule_->CurrentDay();
+    unscheduledCount_ = schedule_->Unscheduled().BoxscoreCount();
+    showUnscheduled_ = unscheduledCount_ > 0;
+  }
+  ReLayout();
+  ShowSelection();
+}
+
+bool TLeagueMainWindow::SwitchOrganization(TOrganization* org) {
+  if (!PromptSaveOrganization()) return false;
+  selection_.SetItem(org);
+  BindOrganization();
+  ResetCalendar();
+  return org_ == org;
+}
+
+void TLeagueMainWindow::UnscheduledAdded(const TBoxscoreEntry&) {
+  if (schedule_) unscheduledCount_ = schedule_->Unscheduled().BoxscoreCount();
+}
+
+// ---- layout and painting
+
+void TLeagueMainWindow::ReLayout() {
+  if (!IsCreated()) return;
+  std::unique_ptr<TDC> dc = GetDC();
+  if (!dc) return;
+  const int scrollWidth = 16;
+  calendar_.Layout(*dc, GetClientRect(), scrollWidth);
+  if (rowScroll_) {
+    if (calendar_.scrollBarShown) {
+      rowScroll_->SetRange(0, calendar_.scrollMax);
+      rowScroll_->lineMagnitude = calendar_.rowHeight;
+      rowScroll_->pageMagnitude = 5 * calendar_.rowHeight;
+      rowScroll_->SetPosition(0);
+      rowScroll_->MoveWindow(calendar_.rowsArea.right, calendar_.rowsArea.top, scrollWidth,
+                             calendar_.rowsArea.Height());
+      rowScroll_->Show(SW_SHOW);
+      rowScroll_->EnableWindow(true);
+    } else {
+      rowScroll_->Show(SW_HIDE);
+      rowScroll_->EnableWindow(false);
+    }
+  }
+  const TRect& band = calendar_.buttonBand;
+  const int w = std::max(1, band.Width() / 9), h = std::max(1, band.Height());
+  const int lefts[] = {band.left, band.left + w, band.left + 2 * w, band.left + 3 * w,
+                       band.right - 4 * w, band.right - 3 * w, band.right - 2 * w, band.right - w};
+  for (std::size_t i = 0; i < buttons_.size(); ++i) {
+    buttons_[i]->MoveWindow(lefts[i], band.top, w, h);
+    buttons_[i]->Show(calendar_.schedule ? SW_SHOW : SW_HIDE);
+  }
+  Invalidate();
+}
+
+void TLeagueMainWindow::Paint(TDC& dc, bool, const TRect& rect) {
+  TCalendarStatus status;
+  status.conversations = ConversationCount();
+  status.unscheduled = unscheduledCount_;
+  status.shutdownMode = shutdownMode_;
+  calendar_.Paint(dc, rect, status);
+}
+
+void TLeagueMainWindow::HideSelection() {
+  if (calendar_.hideCount++ == 0 && IsCreated()) {
+    const TRect cell = calendar_.CellRect(calendar_.selectedRow, calendar_.SelectedColumn(), true);
+    if (!cell.IsEmpty()) InvalidateRect(cell, false);
+  }
+}
+
+void TLeagueMainWindow::ShowSelection() {
+  if (calendar_.hideCount > 1) {
+    --calendar_.hideCount;
+    return;
+  }
+  calendar_.hideCount = 0;
+  if (!IsCreated()) return;
+  const TRect cell = calendar_.CellRect(calendar_.selectedRow, calendar_.SelectedColumn(), true);
+  if (!cell.IsEmpty()) InvalidateRect(cell, false);
+}
+
+void TLeagueMainWindow::InvalidateGameCell(std::int16_t teamId, int day, bool wide) {
+  if (!IsCreated()) return;
+  for (const TRect& r : calendar_.GameCells(teamId, day, wide)) InvalidateRect(r, false);
+}
+
+void TLeagueMainWindow::InvalidateDayColumn(int day) {
+  const TRect r = calendar_.DayColumnRect(day);
+  if (IsCreated() && !r.IsEmpty()) InvalidateRect(r, false);
+}
+
+void TLeagueMainWindow::InvalidateStatusPanel() {
+  if (IsCreated()) InvalidateRect(calendar_.statusPanel, false);
+}
+
+void TLeagueMainWindow::BeforeDayAdvance(int day) {
+  if (calendar_.showDetail) InvalidateDayColumn(day);
+}
+
+void TLeagueMainWindow::AfterDayAdvance(int day) {
+  // The day being played stays in view.
+  calendar_.ScrollToDay(day);
+  if (IsCreated()) Invalidate(false);
+}
+
+void TLeagueMainWindow::ConversationsEnded() {
+  ShowSelection();
+  CheckAutoPlay();
+}
+
+void TLeagueMainWindow::FinalApplied() { CheckAutoPlay(); }
+
+// ---- relay
+
+void TLeagueMainWindow::DefWndProc(TMessage& msg) {
+  const UINT m = msg.message;
+  if ((m >= WM_USER + 190 && m <= WM_USER + 198) || (m >= WM_USER + 200 && m <= WM_USER + 500)) {
+    for (TWindow* child : Children())
+      if (child->IsCreated()) child->SendMessage(m, msg.wParam, msg.lParam);
+  }
+  TDDEWindow::DefWndProc(msg);
+}
+
+void TLeagueMainWindow::ConversationChanged(int kind, TDDEConversation* conversation) {
+  server_.ConversationChanged(kind, conversation);
+}
+
+}  // namespace kt

@@ -1,0 +1,165 @@
+#pragma once
+// CORVA's one main window (class KTPennwick): the schedule calendar of the
+// shown organization, the game server for the game program, and every
+// command of the menu MNXZMAIN. Settings live in section PENNWICK of the
+// shared INI file; the shown organization is the selection of section COMMON.
+//
+// DDE transactions that arrive while a modal dialog or message box of the
+// program is up wait until it closes.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/fonts.h"
+#include "framework/selection.h"
+#include "league/dde_window.h"
+#include "league/game_server.h"
+#include "league/schedule_calendar.h"
+
+namespace kt {
+
+class TButton;
+class TOrganization;
+class TRules;
+class TSchedule;
+class TScrollBar;
+class TStandingsList;
+
+// Sent to the main window itself after each font set is made (wParam the kind).
+inline constexpr UINT wm_FontSetChanged = WM_USER + 200;
+
+// Control ids of the calendar.
+inline constexpr int idRowScroll = 1101;
+inline constexpr int idBegin = 1200, idDayBack = 1201, idPageBack = 1202, idMonthBack = 1203;
+inline constexpr int idDayOn = 1301, idPageOn = 1302, idMonthOn = 1303, idEnd = 1304;
+
+// Plays a number of days without a user: Play Automatic Games at start-up,
+// and the window closes once the current day has moved on `days` times
+// (or nothing is left to play) and the game program has gone.
+struct TAutoPlay {
+  int days = 0;  // 0: off
+  int startDay = 0;
+  bool started = false;
+};
+
+class TLeagueMainWindow : public TDDEWindow, private TGameServerView {
+ public:
+  TLeagueMainWindow();
+  ~TLeagueMainWindow() override;
+
+  std::string GetClassName() const override { return "KTPennwick"; }
+  void GetWindowClass(TWindowClass& wc) override;
+  void SetupWindow() override;
+  bool CanClose() override;
+  bool UpdateMenuState(int command, std::string& text, int maxLength, int& checkState,
+                       bool& checkWanted) override;
+  void Paint(TDC& dc, bool erase, const TRect& rect) override;
+  void ConversationChanged(int kind, TDDEConversation* conversation) override;
+  void DefWndProc(TMessage& msg) override;
+
+  // The shown organization (nullptr for none) and its schedule.
+  TOrganization* Organization() const { return org_; }
+  TSchedule* Schedule() const { return schedule_; }
+  TSelection& Selection() { return selection_; }
+  TScheduleCalendar& Calendar() { return calendar_; }
+  TGameServer& Server() { return server_; }
+  int GetShutdownMode() const { return shutdownMode_; }
+  void SetAutoPlay(int days) { autoPlay_.days = days; }
+
+  // Organization binding.
+  void BindOrganization();
+  void UnbindOrganization();
+  void ResetCalendar();
+  // Asks about unsaved changes of the shown organization; false for Cancel.
+  bool PromptSaveOrganization();
+
+  // The command line the game program is started with (without the path).
+  static std::string GameArguments(const char* modeArguments, const std::vector<std::string>& ownArgs);
+  // The game program beside this program.
+  static std::string GameProgramPath();
+
+  void ReLayout();
+  void HideSelection();
+  void ShowSelection();
+  void InvalidateGameCell(std::int16_t teamId, int day, bool wide);
+  void InvalidateDayColumn(int day);
+  void InvalidateStatusPanel();
+
+ private:
+  // TGameServerView.
+  TOrganization* ShownOrganization() override { return org_; }
+  const TRules* PreferenceRules() override { return preferenceRules_.get(); }
+  int ShutdownMode() override { return shutdownMode_; }
+  void GameChanged(std::int16_t teamId, int day) override { InvalidateGameCell(teamId, day, false); }
+  void StatusPanelChanged() override { InvalidateStatusPanel(); }
+  void BeforeDayAdvance(int day) override;
+  void AfterDayAdvance(int day) override;
+  void ConversationsBegan() override { HideSelection(); }
+  void ConversationsEnded() override;
+  bool SwitchOrganization(TOrganization* org) override;
+  void UnscheduledAdded(const TBoxscoreEntry& entry) override;
+  void FinalApplied() override;
+
+  // Settings and fonts.
+  void ReadSettings();
+  void WriteSettings();
+  void SetFonts();
+  void InstallModalGate();
+
+  // Menu terms.
+  bool Active() const { return ConversationCount() > 0; }
+  bool Ready() const;
+  bool Protected() const;
+  bool CellVisible() const;
+  bool CellGame(bool& home, bool& doubleheader) const;
+  bool CellOpen() const;
+  bool CellFinal() const;
+  int CurrentDayGames(std::uint8_t modeMask) const;
+
+  // Commands (league_commands.cpp).
+  void SetupCommands();
+  void CmLoadOrganization();
+  void CmSaveOrganization();
+  void CmPlay(bool automatic);
+  void CmShutdown(int mode);
+  void CmCancelGames();
+  void CmDeleteGame();
+  void CmNextDay();
+  void CmNextIncompleteDay();
+  void CmSeasonReset(bool initialize);
+  void CmToggleDetail();
+  void CmToggleUnscheduled();
+  void CmScheduledBoxscore();
+  void CmTeamManagement();
+  void CmNotAvailable();
+  void MoveSelection(int row, int day);
+  void ShiftDays(int delta);
+  void ShowSelectedCell();
+  void SetRowScroll(int position);
+  void ButtonCommand(int id);
+  void MouseDown(TMessage& msg);
+  void MouseDoubleClick(TMessage& msg);
+  void CheckAutoPlay();
+
+  TGameServer server_;
+  TScheduleCalendar calendar_;
+  TSelection selection_;
+  std::unique_ptr<TRules> preferenceRules_;
+  TLogFont screenLogFont_, smallLogFont_, printLogFont_;
+  bool runMaximized_ = false;
+  int shutdownMode_ = smNone;
+  bool showUnscheduled_ = false;
+  bool buttonUpArmed_ = false;
+  TOrganization* org_ = nullptr;
+  TSchedule* schedule_ = nullptr;
+  std::unique_ptr<TStandingsList> standings_;
+  int unscheduledCount_ = 0;
+  TScrollBar* rowScroll_ = nullptr;
+  std::vector<TButton*> buttons_;
+  std::unique_ptr<QObject> modalGate_;
+  TAutoPlay autoPlay_;
+};
+
+}  // namespace kt

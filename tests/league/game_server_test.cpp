@@ -1,0 +1,468 @@
+// The game server driven by a client in another process over the real DDE
+// layer, on a small generated season: one row of the table per case of the
+// protocol, then the checks of what the game program sends.
+
+#include "league/game_server.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "data/data_disk.h"
+#include "data/organization.h"
+#include "league/dde_window.h"
+#include "platform/stream.h"
+#include "season/boxscore.h"
+#include "season/boxscore_files.h"
+#include "season/game.h"
+#include "season/game_player_status.h"
+#include "season/rules.h"
+#include "season/schedule.h"
+#include "season/schedule_game_list.h"
+#include "tests/league/dde_script_client.h"
+#include "tests/league/playable_league.h"
+#include "tests/support/dde_dir_test.h"
+
+namespace kt {
+namespace {
+
+namespace fs = std::filesystem;
+using test::FromHex;
+using test::ToHex;
+
+// The server on a bare DDE window, with the view the tests read back.
+class ServerWindow : public TDDEWindow, public TGameServerView {
+ public:
+  explicit ServerWindow(TOrganization* org)
+      : TDDEWindow(nullptr, "CORVA"), server(*this, *this), org(org), rules(TRules::InitDefault()) {}
+  ~ServerWindow() override { StopDDE(); }
+
+  TOrganization* ShownOrganization() override { return org; }
+  const TRules* PreferenceRules() override { return rules.get(); }
+  int ShutdownMode() override { return mode; }
+  void ConversationChanged(int kind, TDDEConversation* c) override { server.ConversationChanged(kind, c); }
+  bool SwitchOrganization(TOrganization* o) override {
+    ++switches;
+    if (allowSwitch) org = o;
+    return allowSwitch;
+  }
+  void UnscheduledAdded(const TBoxscoreEntry&) override { ++unscheduled; }
+  void FinalApplied() override { ++finals; }
+
+  TGameServer server;
+  TOrganization* org;
+  std::unique_ptr<TRules> rules;
+  int mode = smNone;
+  bool allowSwitch = true;
+  int switches = 0, unscheduled = 0, finals = 0;
+};
+
+// A list reply: its text and the items, or no list.
+struct ListReply {
+  std::string text;
+  bool hasList = false;
+  int count = 0;
+};
+
+ListReply DecodeList(const std::string& answer) {
+  ListReply r;
+  if (answer.rfind("request ", 0) != 0 || answer == "request none") return r;
+  TMemoryStream s(FromHex(answer.substr(8)));
+  r.text = s.ReadText();
+  std::unique_ptr<TGameList> list = GetObjectOf<TGameList>(s, kRegGameList);
+  r.hasList = list != nullptr;
+  r.count = list ? list->Count() : 0;
+  return r;
+}
+
+std::string ClaimBytes(const TGameListItem& item) {
+  TMemoryStream s;
+  s.Put(&item);
+  return ToHex(s.Data());
+}
+
+std::string ScoreBytes(const TGameListItem& item, std::uint8_t status, bool final,
+                       const std::string& boxscore = {}) {
+  TScoreHeader h;
+  h.visitorId = item.visitorId;
+  h.homeId = item.homeId;
+  h.result.SetStatus(status);
+  h.result.SetKind(item.kind);
+  h.result.SetGameOfDay(static_cast<std::uint8_t>(item.gameOfDay));
+  h.result.SetInnings(status == gsInProgress ? 3 : 9);
+  h.flag = final ? 1 : 0;
+  return ToHex(h.Bytes() + boxscore);
+}
+
+class GameServerTest : public test::PlayableLeagueTest {
+ protected:
+  void SetUp() override {
+    PlayableLeagueTest::SetUp();
+    if (HasFatalFailure()) return;
+    window_ = std::make_unique<ServerWindow>(Org());
+    window_->server.Register();
+    ASSERT_EQ(window_->GetState(), TDDEWindow::dsReady);
+    TSchedule& s = Schedule();
+    games_ = s.GamesOfDay(s.CurrentDay(), 1u << gsUnplayed, 0xFF);
+    ASSERT_GE(games_->Count(), 2);
+  }
+  void TearDown() override {
+    client_.Kill();
+    window_.reset();
+    PlayableLeagueTest::TearDown();
+  }
+
+  TSchedule& Schedule() { return *window_->org->Schedule(); }
+  const TGameListItem& Game(int i) { return *games_->At(i); }
+  std::uint8_t StatusOf(const TGameListItem& g) {
+    return Schedule().GameStatus(g.homeId, g.day, g.gameOfDay);
+  }
+  std::string Final(const TGameListItem& g, std::int16_t boxVisitor = 0) {
+    return test::FinalScoreHex(*window_->org, g, boxVisitor);
+  }
+  // Runs the script; the client then holds its conversations open until
+  // the test ends, so that the checks see what a game program in the
+  // middle of its work leaves.
+  std::vector<std::string> Run(std::vector<std::string> script) {
+    const std::size_t count = script.size();
+    script.push_back("hold");
+    EXPECT_TRUE(client_.Start(script, ddeDir().string()));
+    EXPECT_TRUE(client_.WaitForAnswers(count));
+    return client_.Answers();
+  }
+
+  std::unique_ptr<ServerWindow> window_;
+  std::unique_ptr<TGameList> games_;
+  test::TScriptClient client_;
+};
+
+constexpr char kConnect[] = "connect KTPennwick Games";
+
+// ---- the transaction table
+
+class GameServerTable;
+
+struct TransactionCase {
+  const char* name;
+  int shutdownMode;
+  // The script, given the test (for the day's games).
+  std::function<std::vector<std::string>(GameServerTable&)> script;
+  // Checks on the answers and the schedule afterwards.
+  std::function<void(GameServerTable&, const std::vector<std::string>&)> check;
+};
+
+class GameServerTable : public GameServerTest, public ::testing::WithParamInterface<TransactionCase> {
+ public:
+  using GameServerTest::Final;
+  using GameServerTest::Game;
+  using GameServerTest::Schedule;
+  using GameServerTest::StatusOf;
+  ServerWindow& Window() { return *window_; }
+  TOrganization* Organization() { return window_->org; }
+};
+
+std::string Claim(GameServerTable& t, int i) { return "poke PkRequestGame " + ClaimBytes(t.Game(i)); }
+
+const TransactionCase kCases[] = {
+    {"AutoListWithShutdownAtEndOfGamesIsNone", smEndOfGames,
+     [](GameServerTable&) { return std::vector<std::string>{kConnect, "request RqListAuto"}; },
+     [](GameServerTable&, const std::vector<std::string>& a) {
+       const ListReply r = DecodeList(a.at(1));
+       EXPECT_EQ(r.text, "XZServer : Auto Game List. Sent none");
+       EXPECT_FALSE(r.hasList);
+     }},
+    {"AutoListOfTheDay", smNone,
+     [](GameServerTable&) { return std::vector<std::string>{kConnect, "request RqListAuto"}; },
+     [](GameServerTable& t, const std::vector<std::string>& a) {
+       const ListReply r = DecodeList(a.at(1));
+       const int n = t.Schedule().CountGamesOfDay(0, 2, 4);
+       EXPECT_EQ(r.text, "XZServer : Auto Game List. Sent " + std::to_string(n));
+       EXPECT_EQ(r.count, n);
+     }},
+    {"ManualListIsNeverEmpty", smNone,
+     [](GameServerTable&) { return std::vector<std::string>{kConnect, "request RqListManual"}; },
+     [](GameServerTable&, const std::vector<std::string>& a) {
+       const ListReply r = DecodeList(a.at(1));
+       EXPECT_EQ(r.text, "XZServer : Manual Game List. Sent none");
+       EXPECT_FALSE(r.hasList);
+     }},
+    {"EveryGameClaimedGivesAnEmptyListThatMeansWait", smNone,
+     [](GameServerTable& t) {
+       return std::vector<std::string>{kConnect, Claim(t, 0), kConnect, Claim(t, 1), "request RqListAuto"};
+     },
+     [](GameServerTable& t, const std::vector<std::string>& a) {
+       const ListReply r = DecodeList(a.at(4));
+       const bool allClaimed = t.Schedule().CountGamesOfDay(0, 2, 0xFF) == 0;
+       ASSERT_TRUE(allClaimed) << "the fixture's first day has more than two games";
+       EXPECT_EQ(r.text, "XZServer : Auto Game List. Sent 0");
+       EXPECT_TRUE(r.hasList);
+       EXPECT_EQ(r.count, 0);
+     }},
+    {"EveryGameClaimedAtEndOfDayGivesNoList", smEndOfDay,
+     [](GameServerTable& t) {
+       return std::vector<std::string>{kConnect, Claim(t, 0), kConnect, Claim(t, 1), "request RqListAuto"};
+     },
+     [](GameServerTable&, const std::vector<std::string>& a) { EXPECT_FALSE(DecodeList(a.at(4)).hasList); }},
+    {"SecondClaimOnOneConversationKeepsTheFirst", smNone,
+     [](GameServerTable& t) {
+       return std::vector<std::string>{kConnect, Claim(t, 0), Claim(t, 1), "request RqAuthorizeGame"};
+     },
+     [](GameServerTable& t, const std::vector<std::string>& a) {
+       EXPECT_EQ(t.StatusOf(t.Game(0)), gsInProgress);
+       EXPECT_EQ(t.StatusOf(t.Game(1)), gsUnplayed) << "the second claim is refused";
+       ASSERT_NE(a.at(3), "request none");
+       EXPECT_EQ(a.at(2), "poke ack");
+     }},
+    {"TwoClientsClaimOneGame", smNone,
+     [](GameServerTable& t) {
+       return std::vector<std::string>{kConnect, Claim(t, 0), kConnect, Claim(t, 0), "request RqAuthorizeGame",
+                                       "use 1", "request RqAuthorizeGame"};
+     },
+     [](GameServerTable& t, const std::vector<std::string>& a) {
+       EXPECT_EQ(a.at(4), "request none") << "the second claimer is refused";
+       EXPECT_NE(a.at(6), "request none");
+       EXPECT_EQ(t.StatusOf(t.Game(0)), gsInProgress);
+     }},
+    {"ResetStatusHandsTheGameBack", smNone,
+     [](GameServerTable& t) {
+       return std::vector<std::string>{kConnect, Claim(t, 0),
+                                       "poke PkUpdateScore " + ScoreBytes(t.Game(0), gsReset, false),
+                                       "request RqAuthorizeGame", Claim(t, 0), "request RqAuthorizeGame"};
+     },
+     [](GameServerTable& t, const std::vector<std::string>& a) {
+       EXPECT_EQ(a.at(2), "poke ack");
+       EXPECT_EQ(a.at(3), "request none") << "released";
+       EXPECT_NE(a.at(5), "request none") << "claimed again";
+       EXPECT_EQ(t.Schedule().CurrentDay(), 0);
+     }},
+    {"ResetStatusLeavesNoResult", smNone,
+     [](GameServerTable& t) {
+       return std::vector<std::string>{kConnect, Claim(t, 0),
+                                       "poke PkUpdateScore " + ScoreBytes(t.Game(0), gsInProgress, false),
+                                       "poke PkUpdateScore " + ScoreBytes(t.Game(0), gsReset, false)};
+     },
+     [](GameServerTable& t, const std::vector<std::string>&) {
+       const TGameListItem& g = t.Game(0);
+       EXPECT_EQ(t.StatusOf(g), gsUnplayed);
+       EXPECT_EQ(t.Schedule().GameResult(g.homeId, g.day, g.gameOfDay)->ResultRec(), nullptr);
+     }},
+    {"DisconnectMidGameReturnsTheGame", smNone,
+     [](GameServerTable& t) {
+       return std::vector<std::string>{kConnect, Claim(t, 0),
+                                       "poke PkUpdateScore " + ScoreBytes(t.Game(0), gsInProgress, false),
+                                       "disconnect 1"};
+     },
+     [](GameServerTable& t, const std::vector<std::string>& a) {
+       EXPECT_EQ(a.at(2), "poke ack");
+       ASSERT_TRUE(test::WaitFor([&] { return t.Window().ConversationCount() == 0; }));
+       const TGameListItem& g = t.Game(0);
+       EXPECT_EQ(t.StatusOf(g), gsUnplayed);
+       EXPECT_EQ(t.Schedule().GameResult(g.homeId, g.day, g.gameOfDay)->ResultRec(), nullptr);
+     }},
+    {"DisconnectAfterAFinalChangesNothing", smNone,
+     [](GameServerTable& t) {
+       return std::vector<std::string>{kConnect, Claim(t, 0), "poke PkUpdateScore " + t.Final(t.Game(0)),
+                                       "disconnect 1"};
+     },
+     [](GameServerTable& t, const std::vector<std::string>& a) {
+       EXPECT_EQ(a.at(2), "poke ack");
+       ASSERT_TRUE(test::WaitFor([&] { return t.Window().ConversationCount() == 0; }));
+       const TGameListItem& g = t.Game(0);
+       EXPECT_TRUE(IsFinalStatus(t.StatusOf(g)));
+       EXPECT_TRUE(t.Schedule().GameResult(g.homeId, g.day, g.gameOfDay)->Applied());
+       EXPECT_EQ(t.Window().finals, 1);
+     }},
+    {"FinalOfTheLastGameOfTheDayAdvancesAndSaves", smNone,
+     [](GameServerTable& t) {
+       return std::vector<std::string>{kConnect, Claim(t, 0), "poke PkUpdateScore " + t.Final(t.Game(0)),
+                                       Claim(t, 1), "poke PkUpdateScore " + t.Final(t.Game(1))};
+     },
+     [](GameServerTable& t, const std::vector<std::string>& a) {
+       EXPECT_EQ(a.at(4), "poke ack");
+       EXPECT_GT(t.Schedule().CurrentDay(), 0);
+       EXPECT_FALSE(t.Organization()->DataDisk()->IsChanged()) << "saved";
+     }},
+    {"FinalOfTheLastGameAtEndOfDaySavesWithoutAdvancing", smEndOfDay,
+     [](GameServerTable& t) {
+       return std::vector<std::string>{kConnect, Claim(t, 0), "poke PkUpdateScore " + t.Final(t.Game(0)),
+                                       Claim(t, 1), "poke PkUpdateScore " + t.Final(t.Game(1))};
+     },
+     [](GameServerTable& t, const std::vector<std::string>& a) {
+       EXPECT_EQ(a.at(4), "poke ack");
+       EXPECT_EQ(t.Schedule().CurrentDay(), 0);
+       EXPECT_TRUE(t.Schedule().DayComplete());
+       EXPECT_FALSE(t.Organization()->DataDisk()->IsChanged()) << "saved";
+     }},
+    // Hostile input: each refused, nothing changed.
+    {"ScoreWithoutAClaimIsNotProcessed", smNone,
+     [](GameServerTable& t) {
+       return std::vector<std::string>{kConnect, "poke PkUpdateScore " + ScoreBytes(t.Game(0), gsInProgress, false)};
+     },
+     [](GameServerTable& t, const std::vector<std::string>& a) {
+       EXPECT_EQ(a.at(1), "poke refused");
+       EXPECT_EQ(t.StatusOf(t.Game(0)), gsUnplayed);
+     }},
+    {"ScoreFromAnotherConversationIsNotProcessed", smNone,
+     [](GameServerTable& t) {
+       return std::vector<std::string>{kConnect, Claim(t, 0), kConnect,
+                                       "poke PkUpdateScore " + ScoreBytes(t.Game(0), gsReset, false)};
+     },
+     [](GameServerTable& t, const std::vector<std::string>& a) {
+       EXPECT_EQ(a.at(3), "poke refused");
+       EXPECT_EQ(t.StatusOf(t.Game(0)), gsInProgress);
+     }},
+    {"FinalStatusWithoutBoxscoreFlagIsNotProcessed", smNone,
+     [](GameServerTable& t) {
+       return std::vector<std::string>{kConnect, Claim(t, 0),
+                                       "poke PkUpdateScore " + ScoreBytes(t.Game(0), gsRegulation, false),
+                                       "poke PkUpdateScore " + ScoreBytes(t.Game(0), 2, false),
+                                       "poke PkUpdateScore " + ScoreBytes(t.Game(0), 11, false)};
+     },
+     [](GameServerTable& t, const std::vector<std::string>& a) {
+       EXPECT_EQ(a.at(2), "poke refused");
+       EXPECT_EQ(a.at(3), "poke refused");
+       EXPECT_EQ(a.at(4), "poke refused");
+       EXPECT_EQ(t.StatusOf(t.Game(0)), gsInProgress);
+     }},
+    {"ShortHeaderIsNotProcessed", smNone,
+     [](GameServerTable& t) {
+       return std::vector<std::string>{kConnect, Claim(t, 0),
+                                       "poke PkUpdateScore " + ScoreBytes(t.Game(0), gsInProgress, false).substr(0, 60)};
+     },
+     [](GameServerTable& t, const std::vector<std::string>& a) {
+       EXPECT_EQ(a.at(2), "poke refused");
+       EXPECT_EQ(t.StatusOf(t.Game(0)), gsInProgress);
+     }},
+    {"FinalWithBrokenBoxscoreLeavesTheGameClaimable", smNone,
+     [](GameServerTable& t) {
+       const std::string whole = t.Final(t.Game(0));
+       return std::vector<std::string>{kConnect, Claim(t, 0),
+                                       "poke PkUpdateScore " + whole.substr(0, whole.size() - 40),
+                                       Claim(t, 0), "request RqAuthorizeGame"};
+     },
+     [](GameServerTable& t, const std::vector<std::string>& a) {
+       EXPECT_EQ(a.at(2), "poke refused");
+       EXPECT_NE(a.at(4), "request none") << "claimable again";
+       const TGameListItem& g = t.Game(0);
+       EXPECT_FALSE(t.Schedule().GameResult(g.homeId, g.day, g.gameOfDay)->Applied());
+       EXPECT_EQ(t.Window().finals, 0);
+     }},
+    {"FinalWhoseBoxscoreNamesOtherTeamsIsRefused", smNone,
+     [](GameServerTable& t) {
+       // Game 1's boxscore sent as game 0's.
+       const TGameListItem& g0 = t.Game(0);
+       const TGameListItem& g1 = t.Game(1);
+       const std::int16_t stranger = g1.homeId != g0.homeId ? g1.homeId : g1.visitorId;
+       return std::vector<std::string>{kConnect, Claim(t, 0), "poke PkUpdateScore " + t.Final(g0, stranger)};
+     },
+     [](GameServerTable& t, const std::vector<std::string>& a) {
+       EXPECT_EQ(a.at(2), "poke refused");
+       EXPECT_EQ(t.StatusOf(t.Game(0)), gsUnplayed);
+       EXPECT_EQ(t.Schedule().CurrentDay(), 0);
+     }},
+    {"ClaimOfAnotherDayIsIgnored", smNone,
+     [](GameServerTable& t) {
+       TGameListItem later = t.Game(0);
+       later.day = 1;
+       TMemoryStream s;
+       s.Put(&later);
+       return std::vector<std::string>{kConnect, "poke PkRequestGame " + ToHex(s.Data()), "request RqAuthorizeGame"};
+     },
+     [](GameServerTable&, const std::vector<std::string>& a) { EXPECT_EQ(a.at(2), "request none"); }},
+    {"ClaimOfAnotherObjectIsIgnored", smNone,
+     [](GameServerTable&) {
+       TMemoryStream s;
+       TRules rules;
+       s.Put(&rules);
+       return std::vector<std::string>{kConnect, "poke PkRequestGame " + ToHex(s.Data()), "request RqAuthorizeGame"};
+     },
+     [](GameServerTable&, const std::vector<std::string>& a) {
+       EXPECT_EQ(a.at(1), "poke ack");
+       EXPECT_EQ(a.at(2), "request none");
+     }},
+};
+
+TEST_P(GameServerTable, Runs) {
+  const TransactionCase& c = GetParam();
+  window_->mode = c.shutdownMode;
+  const std::vector<std::string> script = c.script(*this);
+  if (HasFailure()) return;
+  const std::vector<std::string> answers = Run(script);
+  ASSERT_EQ(answers.size(), script.size());
+  c.check(*this, answers);
+}
+
+INSTANTIATE_TEST_SUITE_P(Transactions, GameServerTable, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<TransactionCase>& info) { return info.param.name; });
+
+// ---- other rules
+
+TEST_F(GameServerTest, GamesLeftInProgressReturnToUnplayedWhenNoConversationHoldsThem) {
+  const TGameListItem& g = Game(0);
+  Schedule().SetGameStatus(g.homeId, g.day, g.gameOfDay, gsInProgress);
+  EXPECT_EQ(window_->server.ReleaseStrandedGames(), 1);
+  EXPECT_EQ(StatusOf(g), gsUnplayed);
+}
+
+TEST_F(GameServerTest, UnscheduledBoxscoreIsKeptWithoutTemporaryFile) {
+  const std::string boxscore = Final(Game(0));
+  const std::vector<std::string> answers =
+      Run({"connect KTPennwick UnscheduledGame", "poke PkBoxscore " + boxscore});
+  EXPECT_EQ(answers.at(1), "poke ack");
+  EXPECT_EQ(window_->unscheduled, 1);
+  EXPECT_EQ(Schedule().Unscheduled().BoxscoreCount(), 1);
+  for (const auto& e : fs::directory_iterator(dir() / "install"))
+    EXPECT_NE(e.path().filename().string().rfind("TEMP", 0), 0u) << e.path();
+}
+
+TEST_F(GameServerTest, UnscheduledBoxscoreIsRefusedWhileAGameIsClaimed) {
+  const std::string boxscore = Final(Game(1));
+  const std::vector<std::string> answers =
+      Run({kConnect, "poke PkRequestGame " + ClaimBytes(Game(0)), "connect KTPennwick UnscheduledGame",
+           "poke PkBoxscore " + boxscore});
+  EXPECT_EQ(answers.at(3), "poke refused");
+  EXPECT_EQ(window_->unscheduled, 0);
+  EXPECT_EQ(Schedule().Unscheduled().BoxscoreCount(), 0);
+}
+
+TEST_F(GameServerTest, UnscheduledBoxscoreOfAnotherOrganizationAsksBeforeSwitching) {
+  // The shown organization is the installed one; the boxscore names the copy's teams.
+  TOrganization* copy = window_->org;
+  TOrganization* installed = copy->DataDisk()->Organizations()->Search(1);
+  const std::string boxscore = Final(Game(0));
+  window_->org = installed;
+  window_->allowSwitch = false;  // the user keeps the shown one
+  std::vector<std::string> answers = Run({"connect KTPennwick UnscheduledGame", "poke PkBoxscore " + boxscore});
+  EXPECT_EQ(answers.at(1), "poke refused");
+  EXPECT_EQ(window_->switches, 1);
+  EXPECT_EQ(window_->org, installed);
+  window_->allowSwitch = true;
+  test::TScriptClient again;
+  ASSERT_TRUE(again.Start({"connect KTPennwick UnscheduledGame", "poke PkBoxscore " + boxscore}, ddeDir().string()));
+  answers = again.Finish();
+  EXPECT_EQ(answers.at(1), "poke ack");
+  EXPECT_EQ(window_->org, copy);
+  EXPECT_EQ(copy->Schedule()->Unscheduled().BoxscoreCount(), 1);
+}
+
+TEST_F(GameServerTest, DayAdvanceEndsAtTheLastDay) {
+  // Every game final and applied but the season's days used up: the loop
+  // stops when a step no longer moves the day.
+  TSchedule& s = Schedule();
+  int steps = 0;
+  while (s.OpenGameCount() > 0 && steps++ < 400) {
+    std::unique_ptr<TGameList> day = s.GamesOfDay(s.CurrentDay(), 1u << gsUnplayed, 0xFF);
+    for (const TGameListItem* g : *day) s.SetGameStatus(g->homeId, g->day, g->gameOfDay, gsRainOut);
+    window_->server.AdvanceWhileComplete();
+  }
+  const int last = s.CurrentDay();
+  EXPECT_EQ(window_->server.AdvanceWhileComplete(), 0);
+  EXPECT_EQ(s.CurrentDay(), last);
+}
+
+}  // namespace
+}  // namespace kt
