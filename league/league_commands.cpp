@@ -18,6 +18,7 @@
 #include "framework/select_dialog.h"
 #include "league/league_main_window.h"
 #include "league/season_report_window.h"
+#include "league/player_status_dialog.h"
 #include "league/team_management_dialog.h"
 #include "season/game_lineup.h"
 #include "season/game_preparation.h"
@@ -30,6 +31,7 @@
 #include "platform/qt/wait_cursor.h"
 #include "season/game.h"
 #include "season/schedule.h"
+#include "season/player_status_schedule.h"
 #include "season/season_ops.h"
 
 namespace kt {
@@ -132,6 +134,17 @@ bool TLeagueMainWindow::UpdateMenuState(int command, std::string& text, int, int
       return active && ready;
     case 130:
       return !active;
+    case 501:
+    case 502:
+    case 503:
+    case 511:
+      return editable && UnscheduledEnabled(command);
+    case 601:
+    case 602:
+      return editable && StatusFile(*schedule_);
+    case 820:
+    case 821:
+      return ready;
     case 301:
     case 331:
     case 332:
@@ -233,8 +246,22 @@ void TLeagueMainWindow::SetupCommands() {
     OpenScheduleSummaryWindow(this, &calendar_.screenFont, org_);
   });
   guarded(401, [this] { CmTeamManagement(); });
-  for (int id : {301, 302, 200, 210, 220, 230, 402, 601, 602, 501, 502, 503, 511, 701})
-    guarded(id, [this] { CmNotAvailable(); });
+  guarded(301, [this] { CmScheduleOptions(); });
+  guarded(302, [this] { CmAddGames(); });
+  guarded(200, [this] { CmEditRules(1); });
+  guarded(210, [this] { CmEditRules(2); });
+  guarded(220, [this] { CmEditRules(3); });
+  guarded(230, [this] { CmGameChoice(1); });
+  guarded(402, [this] { CmGameChoice(2); });
+  guarded(601, [this] { EditPlayerStatus(this, *schedule_, 1); });
+  guarded(602, [this] { EditPlayerStatus(this, *schedule_, 2); });
+  guarded(701, [this] { CmPreferences(); });
+  guarded(820, [this] { CmPopupGame(1); });
+  guarded(821, [this] { CmPopupGame(2); });
+  guarded(501, [this] { CmAddUnscheduled(); });
+  guarded(502, [this] { CmAssignUnscheduled(); });
+  guarded(503, [this] { CmDeleteUnscheduled(); });
+  guarded(511, [this] { CmUnscheduledBoxscore(); });
   guarded(999, [this] {
     if (TApplication* app = GetApplication())
       app->ExecDialog(std::make_unique<TAboutDialog>(this, "Pennwick", "Version 1.00", "CORVA"));
@@ -272,16 +299,6 @@ void TLeagueMainWindow::SetupCommands() {
     OnCommand(id, [this, id](TMessage&) { ButtonCommand(id); });
 }
 
-void TLeagueMainWindow::CmScheduledBoxscore() {
-  TTeam* team = calendar_.SelectedTeam();
-  if (!team || !schedule_) return;
-  // The first game of the day that has a boxscore.
-  const int day = calendar_.selectedDay;
-  const int g = schedule_->HasBoxscore(team->Id(), day, 1) ? 1 : 2;
-  TWaitCursor wait;
-  OpenScheduledBoxscoreWindow(this, &calendar_.screenFont, *schedule_, team->Id(), day, g);
-}
-
 void TLeagueMainWindow::CmTeamManagement() {
   TTeam* team = calendar_.SelectedTeam();
   if (!team || !schedule_) return;
@@ -303,10 +320,6 @@ void TLeagueMainWindow::CmTeamManagement() {
   }
   if (RunTeamManagement(this, params, *schedule_, "CORVA", 49213, 49128) == idOk && calendar_.showDetail)
     Invalidate(false);
-}
-
-void TLeagueMainWindow::CmNotAvailable() {
-  MessageBox("This command is not available yet.", "Pennwick", mbOk | mbIconInformation);
 }
 
 void TLeagueMainWindow::CmLoadOrganization() {
@@ -426,6 +439,7 @@ void TLeagueMainWindow::CmToggleDetail() {
 void TLeagueMainWindow::CmToggleUnscheduled() {
   HideSelection();
   showUnscheduled_ = !showUnscheduled_;
+  if (showUnscheduled_) RefillPanes();
   ReLayout();
   ShowSelection();
 }

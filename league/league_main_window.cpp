@@ -18,6 +18,7 @@
 #include "platform/message_box.h"
 #include "platform/qt/application.h"
 #include "platform/qt/control.h"
+#include "platform/qt/menu.h"
 #include "season/boxscore_files.h"
 #include "season/rules.h"
 #include "season/schedule.h"
@@ -67,6 +68,7 @@ TLeagueMainWindow::TLeagueMainWindow() : TDDEWindow(nullptr, ""), server_(*this,
       {idBegin, "Begin<"}, {idDayBack, "Day<"}, {idPageBack, "Page<"}, {idMonthBack, "Month<"},
       {idMonthOn, ">Month"}, {idPageOn, ">Page"}, {idDayOn, ">Day"},  {idEnd, ">End"}};
   for (const auto& [id, text] : buttons) buttons_.push_back(MakeChild<TButton>(id, text, 0, 0, 60, 20));
+  CreatePanes();
   SetupCommands();
 }
 
@@ -166,6 +168,8 @@ void TLeagueMainWindow::SetupWindow() {
 // ---- closing
 
 bool TLeagueMainWindow::CanClose() {
+  // Without a schedule nothing can cancel them, and they serve nothing.
+  if (!Ready()) DropSystemConversations();
   if (Active()) {
     MessageBox("Games are still active.  Please shutdown or cancel all the active games for exiting.",
                "Warning !", mbOk | mbIconExclamation);
@@ -205,6 +209,10 @@ void TLeagueMainWindow::UnbindOrganization() {
   calendar_.org = nullptr;
   calendar_.schedule = nullptr;
   calendar_.standings = nullptr;
+  unscheduled_.reset();
+  series_.clear();
+  dateRanges_.clear();
+  selectedGames_.clear();
 }
 
 void TLeagueMainWindow::ResetCalendar() {
@@ -226,6 +234,7 @@ void TLeagueMainWindow::ResetCalendar() {
     calendar_.selectedDay = schedule_->CurrentDay();
     unscheduledCount_ = schedule_->Unscheduled().BoxscoreCount();
     showUnscheduled_ = unscheduledCount_ > 0;
+    if (showUnscheduled_) RefillPanes();
   }
   ReLayout();
   ShowSelection();
@@ -240,7 +249,17 @@ bool TLeagueMainWindow::SwitchOrganization(TOrganization* org) {
 }
 
 void TLeagueMainWindow::UnscheduledAdded(const TBoxscoreEntry&) {
-  if (schedule_) unscheduledCount_ = schedule_->Unscheduled().BoxscoreCount();
+  if (!schedule_) return;
+  RefreshUnscheduled();
+}
+
+void TLeagueMainWindow::DropSystemConversations() {
+  dde::Instance* dde = DDEInstance();
+  if (!dde || ConversationCount() == 0) return;
+  const dde::Hsz system = dde->CreateStringHandle("System", dde::cpWinAnsi);
+  for (int i = ConversationCount() - 1; i >= 0; --i)
+    if (Conversations()->At(i)->Topic() == system) Disconnect(Conversations()->At(i));
+  dde->FreeStringHandle(system);
 }
 
 // ---- layout and painting
@@ -250,7 +269,15 @@ void TLeagueMainWindow::ReLayout() {
   std::unique_ptr<TDC> dc = GetDC();
   if (!dc) return;
   const int scrollWidth = 16;
-  calendar_.Layout(*dc, GetClientRect(), scrollWidth);
+  // The unscheduled-games area takes the lower third while shown.
+  TRect client = GetClientRect(), area{};
+  if (showUnscheduled_ && schedule_) {
+    area = client;
+    area.top = client.bottom - client.Height() / 3;
+    client.bottom = area.top;
+  }
+  calendar_.Layout(*dc, client, scrollWidth);
+  LayoutPanes(area);
   if (rowScroll_) {
     if (calendar_.scrollBarShown) {
       rowScroll_->SetRange(0, calendar_.scrollMax);
@@ -283,6 +310,7 @@ void TLeagueMainWindow::Paint(TDC& dc, bool, const TRect& rect) {
   status.unscheduled = unscheduledCount_;
   status.shutdownMode = shutdownMode_;
   calendar_.Paint(dc, rect, status);
+  PaintPanes(dc);
 }
 
 void TLeagueMainWindow::HideSelection() {

@@ -7,6 +7,7 @@
 // DDE transactions that arrive while a modal dialog or message box of the
 // program is up wait until it closes.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -17,10 +18,13 @@
 #include "league/dde_window.h"
 #include "league/game_server.h"
 #include "league/schedule_calendar.h"
+#include "league/unscheduled_games.h"
 
 namespace kt {
 
 class TButton;
+class TListBox;
+class TMenu;
 class TOrganization;
 class TRules;
 class TSchedule;
@@ -34,6 +38,8 @@ inline constexpr UINT wm_FontSetChanged = WM_USER + 200;
 inline constexpr int idRowScroll = 1101;
 inline constexpr int idBegin = 1200, idDayBack = 1201, idPageBack = 1202, idMonthBack = 1203;
 inline constexpr int idDayOn = 1301, idPageOn = 1302, idMonthOn = 1303, idEnd = 1304;
+// The unscheduled-games panes.
+inline constexpr int idSeriesPane = 1400, idGamesPane = 1401, idDatesPane = 1402;
 
 // Plays a number of days without a user: Play Automatic Games at start-up,
 // and the window closes once the current day has moved on `days` times
@@ -67,6 +73,9 @@ class TLeagueMainWindow : public TDDEWindow, private TGameServerView {
   TGameServer& Server() { return server_; }
   int GetShutdownMode() const { return shutdownMode_; }
   void SetAutoPlay(int days) { autoPlay_.days = days; }
+  bool UnscheduledShown() const { return showUnscheduled_; }
+  // 0 "Series", 1 "Games", 2 "Dates Available".
+  TListBox* Pane(int i) const { return panes_.at(static_cast<std::size_t>(i)); }
 
   // Organization binding.
   void BindOrganization();
@@ -133,7 +142,36 @@ class TLeagueMainWindow : public TDDEWindow, private TGameServerView {
   void CmToggleUnscheduled();
   void CmScheduledBoxscore();
   void CmTeamManagement();
-  void CmNotAvailable();
+  void CmScheduleOptions();
+  void CmAddGames();
+  void CmEditRules(int level);
+  void CmGameChoice(int kind);
+  void CmPopupGame(int g);
+  void EditGameRules(int g);
+  void EditGameLineup(int g);
+  void ShowScheduledBoxscore(int g);
+  void ShowGamePopup(int kind);
+  void CmPreferences();
+  TRect SelectedCellRect() const;
+
+  // Unscheduled games (league_unscheduled.cpp).
+  void CreatePanes();
+  void LayoutPanes(const TRect& area);
+  void PaintPanes(TDC& dc);
+  void RefillPanes();
+  void FillDatesAvailable();
+  void RefreshUnscheduled();
+  void SeriesChosen();
+  void GamesSelectionChanged();
+  void DateRangeChosen();
+  bool UnscheduledEnabled(int command) const;
+  std::vector<TBoxscoreEntry> SelectedEntries() const;
+  void CmAddUnscheduled();
+  void CmAssignUnscheduled();
+  void CmDeleteUnscheduled();
+  void CmUnscheduledBoxscore();
+  // Ends conversations on the "System" topic, which serve nothing.
+  void DropSystemConversations();
   void MoveSelection(int row, int day);
   void ShiftDays(int delta);
   void ShowSelectedCell();
@@ -160,6 +198,18 @@ class TLeagueMainWindow : public TDDEWindow, private TGameServerView {
   std::vector<TButton*> buttons_;
   std::unique_ptr<QObject> modalGate_;
   TAutoPlay autoPlay_;
+  std::unique_ptr<TMenu> gamePopup_;
+  int popupKind_ = 0;  // 1 game rules, 2 game lineups, 3 scheduled boxscore
+  std::array<TListBox*, 3> panes_{};
+  TRect unscheduledArea_, seriesCaption_, gamesCaption_, datesCaption_;
+  std::unique_ptr<TBoxscoreList> unscheduled_;
+  std::vector<TSeriesItem> series_;
+  std::vector<TDateRangeItem> dateRanges_;
+  std::vector<int> selectedGames_;  // indexes into unscheduled_
 };
+
+// The doubleheader popup is shown only while tracking is on (tests turn it
+// off and send 820 or 821 themselves).
+void SetGamePopupTracking(bool track);
 
 }  // namespace kt

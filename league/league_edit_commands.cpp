@@ -1,0 +1,192 @@
+// The main window's editing commands: schedule options, Add Games, the rules
+// and lineups of nodes and games, player status, boxscores and preferences.
+
+#include <memory>
+#include <string>
+
+#include "data/division.h"
+#include "data/league.h"
+#include "data/organization.h"
+#include "data/team.h"
+#include "league/league_main_window.h"
+#include "league/lineup_dialog.h"
+#include "league/player_status_dialog.h"
+#include "league/preferences_dialog.h"
+#include "league/rules_dialog.h"
+#include "league/schedule_games_dialog.h"
+#include "league/schedule_options_dialog.h"
+#include "league/season_report_window.h"
+#include "platform/message_box.h"
+#include "platform/qt/menu.h"
+#include "platform/qt/wait_cursor.h"
+#include "season/game.h"
+#include "season/game_lineup.h"
+#include "season/game_preparation.h"
+#include "season/manager_file.h"
+#include "season/rules.h"
+#include "season/schedule.h"
+
+namespace kt {
+
+namespace {
+
+bool g_trackGamePopup = true;
+
+bool OpenStatus(std::uint8_t s) { return s >= gsUnplayed && s <= gsInProgress; }
+
+}  // namespace
+
+void SetGamePopupTracking(bool track) { g_trackGamePopup = track; }
+
+TRect TLeagueMainWindow::SelectedCellRect() const {
+  return calendar_.CellRect(calendar_.selectedRow, calendar_.SelectedColumn(), false);
+}
+
+void TLeagueMainWindow::CmScheduleOptions() {
+  if (!schedule_) return;
+  if (EditScheduleOptions(this, *schedule_) != idOk) return;
+  calendar_.ResetDates();
+  Invalidate(false);
+}
+
+void TLeagueMainWindow::CmAddGames() {
+  TTeam* team = calendar_.SelectedTeam();
+  if (!team || !schedule_) return;
+  const int day = calendar_.selectedDay;
+  const TScheduleWeekOutcome outcome = RunAddGames(this, SelectedCellRect(), *schedule_, team, day);
+  if (!outcome.applied) return;
+  for (int d : outcome.changedDays)
+    for (std::int16_t id : outcome.teams) InvalidateGameCell(id, d, true);
+}
+
+void TLeagueMainWindow::CmEditRules(int level) {
+  if (!schedule_ || !org_) return;
+  TOrgNode* node = org_;
+  if (level > 1) {
+    TTeam* team = calendar_.SelectedTeam();
+    node = !team ? nullptr
+                 : level == 2 ? static_cast<TOrgNode*>(team->League())
+                              : static_cast<TOrgNode*>(team->Division());
+  }
+  if (!node) return;
+  const int result = EditNodeRules(this, *schedule_, *node, preferenceRules_.get());
+  if (result == idOk || result == 3) Invalidate(false);
+}
+
+// Rules and lineups of a doubleheader whose first game is still open ask
+// which game is meant; otherwise the open game is taken.
+void TLeagueMainWindow::CmGameChoice(int kind) {
+  TTeam* team = calendar_.SelectedTeam();
+  bool home = false, dh = false;
+  if (!team || !CellGame(home, dh)) return;
+  const int day = calendar_.selectedDay;
+  if (dh && OpenStatus(schedule_->GameStatus(team->Id(), day, 1))) {
+    ShowGamePopup(kind);
+    return;
+  }
+  const int g = dh ? 2 : 1;
+  if (kind == 1)
+    EditGameRules(g);
+  else
+    EditGameLineup(g);
+}
+
+void TLeagueMainWindow::ShowGamePopup(int kind) {
+  if (!gamePopup_) {
+    gamePopup_ = std::make_unique<TMenu>();
+    gamePopup_->AppendItem(820, "First Game");
+    gamePopup_->AppendItem(821, "Second Game");
+  }
+  popupKind_ = kind;
+  const TRect cell = SelectedCellRect();
+  if (g_trackGamePopup) gamePopup_->TrackPopupMenu(this, ClientToScreen({cell.right, cell.top}));
+}
+
+void TLeagueMainWindow::CmPopupGame(int g) {
+  switch (popupKind_) {
+    case 1:
+      return EditGameRules(g);
+    case 2:
+      return EditGameLineup(g);
+    case 3:
+      return ShowScheduledBoxscore(g);
+    default:
+      return;
+  }
+}
+
+void TLeagueMainWindow::EditGameRules(int g) {
+  TTeam* team = calendar_.SelectedTeam();
+  if (!team || !schedule_ || !org_) return;
+  const int day = calendar_.selectedDay;
+  const int result = kt::EditGameRules(this, *schedule_, team->Id(), day, g, preferenceRules_.get());
+  if (result == idOk || result == 3) InvalidateGameCell(team->Id(), day, false);
+}
+
+void TLeagueMainWindow::EditGameLineup(int g) {
+  TTeam* team = calendar_.SelectedTeam();
+  bool away = false;
+  std::int16_t number = 0, opponent = 0, opponentNumber = 0;
+  std::uint8_t kind = 0;
+  if (!team || !schedule_ || !org_) return;
+  const int day = calendar_.selectedDay;
+  if (!schedule_->OpponentOn(away, number, opponent, opponentNumber, kind, team->Id(), day)) return;
+  const std::int16_t homeId = away ? opponent : team->Id();
+  TGamePackage package = PrepareGame(*schedule_, homeId, day, g, preferenceRules_.get(), false);
+  auto lineup = std::make_unique<TGameLineup>(team, nullptr, 0, 0);
+  lineup->ApplyRules(package.rules.get());
+  lineup->SetManager(schedule_->ManagerFor(team->Id(), day, g));
+  lineup->ApplyLineup(away ? package.visitingLineup.get() : package.homeLineup.get());
+  package.homeLineup.reset();
+  package.visitingLineup.reset();
+
+  TLineupDialogParams params;
+  SetLeagueLineupColors(params);
+  params.mode = ldSelectStarting;
+  params.gameLineup = lineup.get();
+  const int result = RunLineupDialog(this, params, true, "CORVA", 49213, 49128);
+  if (result == idOk && params.result) {
+    const TManagerFile* manager = params.result->Manager();
+    schedule_->SetSideOverride(team->Id(), day, g, manager ? manager->Clone() : nullptr,
+                               params.result->MakeLineup("$temp"));
+  } else if (result == 3) {
+    schedule_->SetSideOverride(team->Id(), day, g, nullptr, nullptr);
+  } else {
+    return;
+  }
+  InvalidateGameCell(team->Id(), day, false);
+}
+
+void TLeagueMainWindow::CmScheduledBoxscore() {
+  TTeam* team = calendar_.SelectedTeam();
+  if (!team || !schedule_) return;
+  const int day = calendar_.selectedDay;
+  const bool first = schedule_->HasBoxscore(team->Id(), day, 1);
+  const bool second = schedule_->HasBoxscore(team->Id(), day, 2);
+  if (first && second)
+    ShowGamePopup(3);
+  else if (first || second)
+    ShowScheduledBoxscore(first ? 1 : 2);
+}
+
+void TLeagueMainWindow::ShowScheduledBoxscore(int g) {
+  TTeam* team = calendar_.SelectedTeam();
+  if (!team || !schedule_ || !schedule_->HasBoxscore(team->Id(), calendar_.selectedDay, g)) return;
+  TWaitCursor wait;
+  OpenScheduledBoxscoreWindow(this, &calendar_.screenFont, *schedule_, team->Id(), calendar_.selectedDay, g);
+}
+
+void TLeagueMainWindow::CmPreferences() {
+  TPreferencesRecord record{screenLogFont_, smallLogFont_, printLogFont_, runMaximized_};
+  if (EditPreferences(this, record) != idOk) return;
+  screenLogFont_ = record.screenFont;
+  smallLogFont_ = record.smallFont;
+  printLogFont_ = record.printerFont;
+  runMaximized_ = record.runMaximized;
+  HideSelection();
+  SetFonts();
+  ReLayout();
+  ShowSelection();
+}
+
+}  // namespace kt

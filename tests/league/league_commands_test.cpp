@@ -1,0 +1,324 @@
+// The main window's commands through their ids on the real window offscreen:
+// the enabling table (ready, protected, active conversations), the dialogs
+// each command runs, unscheduled games from a poked boxscore to the
+// schedule, and closing with a conversation on the "System" topic.
+
+#include "league/league_main_window.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "data/data_disk.h"
+#include "data/ini_settings.h"
+#include "data/organization.h"
+#include "data/team.h"
+#include "league/league_app.h"
+#include "league/unscheduled_games.h"
+#include "platform/message_box.h"
+#include "platform/qt/control.h"
+#include "season/boxscore_files.h"
+#include "season/game.h"
+#include "season/schedule.h"
+#include "season/schedule_game_list.h"
+#include "tests/league/dde_script_client.h"
+#include "tests/league/playable_league.h"
+#include "tests/support/dde_dir_test.h"
+#include "tests/support/qt_test_util.h"
+
+namespace kt {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Answers each modal dialog: its caption is kept, then it gets the command
+// `result` (0 rejects); a dialog still up on the next tick is rejected.
+class DialogAnswer {
+ public:
+  explicit DialogAnswer(int result = 0) {
+    QObject::connect(&timer_, &QTimer::timeout, [this, result] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      if (dialog == last_) {
+        dialog->reject();
+        return;
+      }
+      last_ = dialog;
+      captions.push_back(dialog->windowTitle().toStdString());
+      TWindow* window = TWindow::FromWidget(dialog);
+      if (result == 0 || !window)
+        dialog->reject();
+      else
+        window->SendCommand(result);
+    });
+    timer_.start(20);
+  }
+  std::vector<std::string> captions;
+
+ private:
+  QTimer timer_;
+  QDialog* last_ = nullptr;
+};
+
+class LeagueCommandsTest : public test::PlayableLeagueTest {
+ protected:
+  void SetUp() override {
+    PlayableLeagueTest::SetUp();
+    if (HasFatalFailure()) return;
+    Reload();
+    app_ = std::make_unique<TLeagueApp>();
+    SetGamePopupTracking(false);
+  }
+  void TearDown() override {
+    client_.Kill();
+    test::ProcessEvents();
+    window_.reset();
+    app_.reset();
+    SetGamePopupTracking(true);
+    PlayableLeagueTest::TearDown();
+  }
+  void Open() {
+    window_ = std::make_unique<TLeagueMainWindow>();
+    ASSERT_TRUE(window_->Create());
+    window_->Show(SW_SHOWNORMAL);
+    window_->MoveWindow(0, 0, 1100, 700);
+    test::ProcessEvents();
+  }
+  bool Enabled(int command) {
+    std::string text;
+    int check = 0;
+    bool wanted = false;
+    return window_->UpdateMenuState(command, text, 63, check, wanted);
+  }
+  TSchedule& Schedule() { return *window_->Schedule(); }
+  // The first unplayed game of the current day, with the calendar's
+  // selection on its home team.
+  TGameListItem SelectFirstGame() {
+    games_ = Schedule().GamesOfDay(Schedule().CurrentDay(), 1u << gsUnplayed, 0xFF);
+    const TGameListItem g = *games_->At(0);
+    window_->Calendar().selectedRow = window_->Calendar().RowOfTeam(g.homeId);
+    window_->Calendar().selectedDay = g.day;
+    return g;
+  }
+  int Wins(std::int16_t teamId) {
+    std::uint16_t w = 0, l = 0;
+    window_->Organization()->TeamById(teamId)->WonLost(w, l);
+    return w + l;
+  }
+
+  std::unique_ptr<TLeagueApp> app_;
+  std::unique_ptr<TLeagueMainWindow> window_;
+  std::unique_ptr<TGameList> games_;
+  test::TScriptClient client_;
+};
+
+// Commands on the selected cell (a home team's unplayed game of the current
+// day) in three states of the window.
+struct EnablingCase {
+  const char* name;
+  bool protect;
+  bool active;
+  std::vector<int> enabled;
+  std::vector<int> disabled;
+};
+
+const EnablingCase kEnabling[] = {
+    {"ready", false, false, {101, 301, 302, 321, 331, 332, 200, 230, 401, 402, 305, 311, 312, 701, 999},
+     {102, 120, 121, 122, 325, 326, 303, 501, 502, 503, 511}},
+    {"protected", true, false, {101, 305, 311, 701, 900},
+     {110, 111, 301, 302, 321, 325, 331, 332, 200, 230, 401, 402, 601, 602, 304, 312}},
+    {"active", false, true, {110, 120, 121, 122, 305, 701},
+     {101, 130, 102, 301, 302, 321, 331, 332, 200, 230, 401, 402, 501, 503, 511}},
+};
+
+class LeagueCommandsEnabling : public LeagueCommandsTest,
+                               public ::testing::WithParamInterface<EnablingCase> {};
+
+TEST_P(LeagueCommandsEnabling, FollowsTheTable) {
+  const EnablingCase& c = GetParam();
+  Open();
+  ASSERT_NE(window_->Schedule(), nullptr);
+  SelectFirstGame();
+  if (c.protect) window_->Organization()->SetFlags(ofProtected);
+  if (c.active) {
+    ASSERT_TRUE(client_.Start({"connect KTPennwick Games", "hold"}, ddeDir().string()));
+    ASSERT_TRUE(client_.WaitForAnswers(1));
+    ASSERT_EQ(window_->ConversationCount(), 1);
+  }
+  for (int id : c.enabled) EXPECT_TRUE(Enabled(id)) << id;
+  for (int id : c.disabled) EXPECT_FALSE(Enabled(id)) << id;
+}
+
+INSTANTIATE_TEST_SUITE_P(States, LeagueCommandsEnabling, ::testing::ValuesIn(kEnabling),
+                         [](const ::testing::TestParamInfo<EnablingCase>& info) { return info.param.name; });
+
+TEST_F(LeagueCommandsTest, EachEditingCommandRunsItsDialog) {
+  Open();
+  SelectFirstGame();
+  ClearMessageBoxes();
+  for (int id : {301, 302, 200, 210, 220, 230, 402, 701}) {
+    if (!Enabled(id)) continue;  // a league without divisions has no 220
+    DialogAnswer answer;
+    window_->SendCommand(id);
+    test::ProcessEvents();
+    EXPECT_EQ(answer.captions.size(), 1u) << id;
+  }
+  for (const auto& m : ShownMessages()) EXPECT_EQ(m.text.find("not available"), std::string::npos) << m.text;
+  EXPECT_FALSE(window_->Organization()->DataDisk()->IsChanged()) << "Cancel changes nothing";
+}
+
+TEST_F(LeagueCommandsTest, DeleteGameAsksThenRemovesItForBothTeams) {
+  Open();
+  const TGameListItem g = SelectFirstGame();
+  ClearMessageBoxes();
+  SetNextAnswer(idNo);
+  window_->SendCommand(321);
+  EXPECT_EQ(Schedule().GameStatus(g.homeId, g.day, 1), gsUnplayed);
+  SetNextAnswer(idYes);
+  window_->SendCommand(321);
+  ASSERT_EQ(ShownMessages().size(), 2u);
+  EXPECT_EQ(ShownMessages()[0].text, "Do you wish to delete this game?");
+  EXPECT_EQ(Schedule().GameStatus(g.visitorId, g.day, 1), gsNone);
+}
+
+TEST_F(LeagueCommandsTest, LineupsForGameDropClearsAndOkSetsTheOverride) {
+  Open();
+  const TGameListItem g = SelectFirstGame();
+  {
+    DialogAnswer ok(idOk);
+    window_->SendCommand(402);
+  }
+  const TTeamSchedule* ts = Schedule().FindTeamSchedule(g.homeId);
+  ASSERT_NE(ts, nullptr);
+  EXPECT_NE(ts->LineupOverride(g.day, 1), nullptr) << "OK keeps the game's lineup";
+  {
+    DialogAnswer drop(3);
+    window_->SendCommand(402);
+  }
+  EXPECT_EQ(ts->LineupOverride(g.day, 1), nullptr) << "Drop removes it";
+}
+
+TEST_F(LeagueCommandsTest, SystemConversationWithoutScheduleDoesNotKeepTheProgramOpen) {
+  ASSERT_TRUE(WriteIniString(ini::kCommon, ini::kDefaultDataDisk, ""));
+  Open();
+  ASSERT_EQ(window_->Schedule(), nullptr);
+  ASSERT_TRUE(client_.Start({"connect KTPennwick System", "hold"}, ddeDir().string()));
+  ASSERT_TRUE(client_.WaitForAnswers(1));
+  ASSERT_EQ(window_->ConversationCount(), 1);
+  ClearMessageBoxes();
+  EXPECT_TRUE(window_->CanClose());
+  EXPECT_TRUE(ShownMessages().empty());
+}
+
+TEST_F(LeagueCommandsTest, UnscheduledBoxscoreIsAssignedToItsGameAndAppliedOnce) {
+  Open();
+  const TGameListItem g = SelectFirstGame();
+  const std::string box = test::FinalScoreHex(*window_->Organization(), g);
+  ASSERT_TRUE(client_.Start({"connect KTPennwick UnscheduledGame", "poke PkBoxscore " + box}, ddeDir().string()));
+  client_.Finish();
+  test::ProcessEvents();
+  ASSERT_EQ(Schedule().Unscheduled().BoxscoreCount(), 1);
+  if (!Enabled(312) || !window_->UnscheduledShown()) window_->SendCommand(312);
+  ASSERT_TRUE(window_->UnscheduledShown());
+  TListBox* games = window_->Pane(1);
+  ASSERT_EQ(games->GetCount(), 1);
+  games->SetSel(0, true);
+  window_->SendMessage(WM_COMMAND, MakeWParam(games->Attr.id, LBN_SELCHANGE), ToLParam(games));
+  SelectFirstGame();
+  EXPECT_TRUE(Enabled(511));
+  EXPECT_TRUE(Enabled(503));
+  ASSERT_TRUE(Enabled(502)) << "the selected cell hosts the game's teams";
+
+  const int before = Wins(g.homeId);
+  {
+    DialogAnswer ok(idOk);
+    window_->SendCommand(502);
+    ASSERT_EQ(ok.captions.size(), 1u);
+    EXPECT_EQ(ok.captions[0], "Confirm Schedule Games");
+  }
+  EXPECT_TRUE(IsFinalStatus(Schedule().GameStatus(g.homeId, g.day, 1)));
+  EXPECT_TRUE(Schedule().HasBoxscore(g.homeId, g.day, 1));
+  EXPECT_EQ(Schedule().Unscheduled().BoxscoreCount(), 0);
+  EXPECT_EQ(window_->Pane(1)->GetCount(), 0);
+  EXPECT_EQ(Wins(g.homeId), before + 1) << "applied on the current day";
+  EXPECT_FALSE(window_->Organization()->DataDisk()->IsChanged()) << "saved";
+
+  // Moving on does not apply it again.
+  const std::unique_ptr<TGameList> rest = Schedule().GamesOfDay(g.day, 1u << gsUnplayed, 0xFF);
+  for (int i = 0; i < rest->Count(); ++i)
+    Schedule().SetGameStatus(rest->At(i)->homeId, g.day, rest->At(i)->gameOfDay, gsRainOut);
+  window_->SendCommand(325);
+  EXPECT_EQ(Wins(g.homeId), before + 1);
+}
+
+TEST_F(LeagueCommandsTest, AssigningChecksStatusAndTeamsBeforeChangingAnything) {
+  Open();
+  const TGameListItem g = SelectFirstGame();
+  const std::string box = test::FinalScoreHex(*window_->Organization(), g);
+  ASSERT_TRUE(client_.Start({"connect KTPennwick UnscheduledGame", "poke PkBoxscore " + box}, ddeDir().string()));
+  client_.Finish();
+  test::ProcessEvents();
+  const TBoxscoreList list = Schedule().Unscheduled().UnscheduledBoxscores();
+  ASSERT_EQ(list.Count(), 1);
+  TBoxscoreEntry entry = list.At(0);
+
+  struct Case {
+    const char* name;
+    std::function<void(TBoxscoreEntry&)> change;
+  } cases[] = {
+      {"teams swapped", [](TBoxscoreEntry& e) { std::swap(e.homeId, e.visitorId); }},
+      {"unknown team", [](TBoxscoreEntry& e) { e.visitorId = 0; }},
+      {"not final", [](TBoxscoreEntry& e) { e.result.SetStatus(gsInProgress); }},
+      {"game 2 of a single game", nullptr},
+  };
+  for (const Case& c : cases) {
+    TBoxscoreEntry e = entry;
+    if (c.change) c.change(e);
+    std::string error;
+    EXPECT_FALSE(AssignUnscheduledGame(Schedule(), e, g.day, c.change ? 1 : 2, error)) << c.name;
+    EXPECT_FALSE(error.empty()) << c.name;
+    EXPECT_EQ(Schedule().GameStatus(g.homeId, g.day, 1), gsUnplayed) << c.name;
+    EXPECT_EQ(Schedule().Unscheduled().BoxscoreCount(), 1) << c.name;
+  }
+  // A game played already is not overwritten.
+  Schedule().SetGameStatus(g.homeId, g.day, 1, gsRainOut);
+  std::string error;
+  EXPECT_FALSE(AssignUnscheduledGame(Schedule(), entry, g.day, 1, error));
+  EXPECT_EQ(Schedule().GameStatus(g.homeId, g.day, 1), gsRainOut);
+  EXPECT_TRUE(fs::exists(entry.fileName));
+}
+
+TEST_F(LeagueCommandsTest, DeleteUnscheduledGamesAsksFirst) {
+  Open();
+  const TGameListItem g = SelectFirstGame();
+  const std::string box = test::FinalScoreHex(*window_->Organization(), g);
+  ASSERT_TRUE(client_.Start({"connect KTPennwick UnscheduledGame", "poke PkBoxscore " + box}, ddeDir().string()));
+  client_.Finish();
+  test::ProcessEvents();
+  if (!window_->UnscheduledShown()) window_->SendCommand(312);
+  TListBox* games = window_->Pane(1);
+  ASSERT_EQ(games->GetCount(), 1);
+  games->SetSel(0, true);
+  window_->SendMessage(WM_COMMAND, MakeWParam(games->Attr.id, LBN_SELCHANGE), ToLParam(games));
+  EXPECT_GT(window_->Pane(2)->GetCount(), 0) << "dates available for the game's teams";
+  ClearMessageBoxes();
+  SetNextAnswer(idNo);
+  window_->SendCommand(503);
+  EXPECT_EQ(Schedule().Unscheduled().BoxscoreCount(), 1);
+  SetNextAnswer(idYes);
+  window_->SendCommand(503);
+  ASSERT_EQ(ShownMessages().size(), 2u);
+  EXPECT_EQ(ShownMessages()[0].text,
+            "The selected unscheduled games will be deleted.  All data will be lost !.\rDo you wish them deleted?");
+  EXPECT_EQ(Schedule().Unscheduled().BoxscoreCount(), 0);
+  EXPECT_EQ(window_->Pane(1)->GetCount(), 0);
+}
+
+}  // namespace
+}  // namespace kt
