@@ -320,5 +320,62 @@ TEST_F(LeagueCommandsTest, DeleteUnscheduledGamesAsksFirst) {
   EXPECT_EQ(window_->Pane(1)->GetCount(), 0);
 }
 
+TEST_F(LeagueCommandsTest, AddUnscheduledGamesPutsTheGameOnAFreeDay) {
+  Open();
+  const TGameListItem g = SelectFirstGame();
+  const std::string box = test::FinalScoreHex(*window_->Organization(), g);
+  ASSERT_TRUE(client_.Start({"connect KTPennwick UnscheduledGame", "poke PkBoxscore " + box}, ddeDir().string()));
+  client_.Finish();
+  test::ProcessEvents();
+  // Both teams become free on the current day.
+  Schedule().DeleteGame(g.homeId, g.day);
+  if (!window_->UnscheduledShown()) window_->SendCommand(312);
+  TListBox* games = window_->Pane(1);
+  ASSERT_EQ(games->GetCount(), 1);
+  games->SetSel(0, true);
+  window_->SendMessage(WM_COMMAND, MakeWParam(games->Attr.id, LBN_SELCHANGE), ToLParam(games));
+  TListBox* dates = window_->Pane(2);
+  ASSERT_GT(dates->GetCount(), 0);
+  dates->SetSelIndex(0);
+  window_->SendMessage(WM_COMMAND, MakeWParam(dates->Attr.id, LBN_SELCHANGE), ToLParam(dates));
+  EXPECT_EQ(window_->Calendar().selectedDay, g.day) << "the first free day is chosen";
+  EXPECT_EQ(window_->Calendar().SelectedTeam()->Id(), g.homeId);
+  ASSERT_TRUE(Enabled(501));
+  const int before = Wins(g.homeId);
+  {
+    DialogAnswer ok(idOk);
+    window_->SendCommand(501);
+    EXPECT_EQ(ok.captions.size(), 1u);
+  }
+  EXPECT_TRUE(IsFinalStatus(Schedule().GameStatus(g.homeId, g.day, 1)));
+  EXPECT_TRUE(Schedule().HasBoxscore(g.visitorId, g.day, 1));
+  EXPECT_EQ(Schedule().Unscheduled().BoxscoreCount(), 0);
+  EXPECT_EQ(Wins(g.homeId), before + 1);
+}
+
+TEST(DateRangeLineTest, LengthFirstDateAndEnd) {
+  const TDate april4 = MakeDate(4, 4, 1994);
+  const struct {
+    TDateRangeItem range;
+    const char* line;
+  } cases[] = {
+      {{0, 1, april4}, "    1  Apr. 4,1994"},
+      {{0, 3, april4}, "    3  Apr. 4,1994 to Apr. 6,1994"},
+      {{0, 27, april4}, "   27  Apr. 4,1994 to Apr. 30,1994"},
+      {{0, kToEndOfSeason, april4}, "       Apr. 4,1994 to End of Season"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DateRangeLine(c.range), c.line);
+}
+
+TEST(DateRangeLineTest, FindDateRangeCountsTheDaysLeft) {
+  const std::vector<TDateRangeItem> ranges = {{2, 3, {}}, {9, kToEndOfSeason, {}}};
+  int left = 0;
+  EXPECT_EQ(FindDateRange(ranges, 1, left), nullptr);
+  EXPECT_EQ(FindDateRange(ranges, 3, left), &ranges[0]);
+  EXPECT_EQ(left, 2);
+  EXPECT_EQ(FindDateRange(ranges, 5, left), nullptr);
+  EXPECT_EQ(FindDateRange(ranges, 400, left), &ranges[1]);
+}
+
 }  // namespace
 }  // namespace kt
