@@ -1,0 +1,34 @@
+// MakeStatReport: the constructor of each report type that is built.
+
+#include "stats/model/leader_report.h"
+#include "stats/model/report_params.h"
+#include "stats/model/standings_report.h"
+#include "stats/model/stat_report.h"
+
+namespace kt {
+
+std::unique_ptr<TStatReport> MakeStatReport(int type, int subType, TOrgNode* subject,
+                                            bool skipEmpty, const TLeaderBoardParams*) {
+  const auto t = static_cast<std::uint8_t>(type);
+  const auto s = static_cast<std::uint8_t>(subType);
+  switch (type) {
+    case 1:
+      return std::make_unique<TStandingsReport>(t, s, subject, skipEmpty);
+    case 9:
+      return std::make_unique<TBattingLeadersReport>(t, s, subject, skipEmpty);
+    case 10:
+      return std::make_unique<TPitchingLeadersReport>(t, s, subject, skipEmpty);
+    case 11:
+      return std::make_unique<TFieldingLeadersReport>(t, s, subject, skipEmpty);
+    case 15:
+      return std::make_unique<TReliefLeadersReport>(t, s, subject, skipEmpty);
+    default:
+      return nullptr;
+  }
+}
+
+bool ReportTypeBuilt(int type) {
+  return type == 1 || type == 9 || type == 10 || type == 11 || type == 15;
+}
+
+}  // namespace kt
