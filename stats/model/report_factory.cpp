@@ -1,5 +1,6 @@
 // MakeStatReport: the constructor of each report type that is built.
 
+#include "stats/model/club_report.h"
 #include "stats/model/leader_report.h"
 #include "stats/model/report_params.h"
 #include "stats/model/standings_report.h"
@@ -14,6 +15,14 @@ std::unique_ptr<TStatReport> MakeStatReport(int type, int subType, TOrgNode* sub
   switch (type) {
     case 1:
       return std::make_unique<TStandingsReport>(t, s, subject, skipEmpty);
+    case 5:
+      return std::make_unique<TClubReport>(ClubBattingKind(), t, s, subject, skipEmpty);
+    case 6:
+      return std::make_unique<TClubScoringReport>(t, s, subject, skipEmpty);
+    case 7:
+      return std::make_unique<TClubReport>(ClubPitchingKind(), t, s, subject, skipEmpty);
+    case 8:
+      return std::make_unique<TClubReport>(ClubFieldingKind(), t, s, subject, skipEmpty);
     case 9:
       return std::make_unique<TBattingLeadersReport>(t, s, subject, skipEmpty);
     case 10:
@@ -28,7 +37,7 @@ std::unique_ptr<TStatReport> MakeStatReport(int type, int subType, TOrgNode* sub
 }
 
 bool ReportTypeBuilt(int type) {
-  return type == 1 || type == 9 || type == 10 || type == 11 || type == 15;
+  return (type >= 5 && type <= 11) || type == 1 || type == 15;
 }
 
 }  // namespace kt
