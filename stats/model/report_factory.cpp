@@ -5,6 +5,7 @@
 #include "stats/model/report_params.h"
 #include "stats/model/standings_report.h"
 #include "stats/model/stat_report.h"
+#include "stats/model/summary_report.h"
 
 namespace kt {
 
@@ -15,6 +16,10 @@ std::unique_ptr<TStatReport> MakeStatReport(int type, int subType, TOrgNode* sub
   switch (type) {
     case 1:
       return std::make_unique<TStandingsReport>(t, s, subject, skipEmpty);
+    case 2:
+      return std::make_unique<TSummaryReport>(t, s, subject, skipEmpty);
+    case 4:
+      return std::make_unique<TTeamVsTeamReport>(t, s, subject, skipEmpty);
     case 5:
       return std::make_unique<TClubReport>(ClubBattingKind(), t, s, subject, skipEmpty);
     case 6:
@@ -37,7 +42,7 @@ std::unique_ptr<TStatReport> MakeStatReport(int type, int subType, TOrgNode* sub
 }
 
 bool ReportTypeBuilt(int type) {
-  return (type >= 5 && type <= 11) || type == 1 || type == 15;
+  return (type >= 1 && type <= 11 && type != 3) || type == 15;
 }
 
 }  // namespace kt

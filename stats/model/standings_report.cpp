@@ -14,9 +14,10 @@ constexpr int kFigureFields[] = {385, 386, 387, 388, 389, 390, 391, 392, 393};
 
 }  // namespace
 
-TStandingsReport::TStandingsReport(std::uint8_t type, std::uint8_t subType, TOrgNode* subject,
-                                   bool skipEmpty)
-    : TStatReport("Standings", type, subType, subject, skipEmpty) {
+TStandingsReport::TStandingsReport(bool headToHead, std::uint8_t type, std::uint8_t subType,
+                                   TOrgNode* subject, bool skipEmpty)
+    : TStatReport(headToHead ? "Standings Report" : "Standings", type, subType, subject, skipEmpty),
+      headToHead_(headToHead) {
   interleague_ = HasInterleagueGames();
   if (TOrganization* org = Organization()) standings_ = TStandingsList::Init(*org);
   if (standings_ && subject != nullptr)
@@ -58,10 +59,11 @@ void TStandingsReport::Build() {
       if (within(entry->Item())) taken.push_back(entry);
     if (taken.empty()) continue;
 
-    // Division columns: every division of the organization, or the league's.
+    // Division (or team) columns: every one of the organization, or the league's.
+    const int columnKind = headToHead_ ? ntTeam : ntDivision;
     std::vector<TOrgNode*> divisions;
     for (const TStandingsEntry* entry : *standings_)
-      if (StandingsEntryKind(*entry) == ntDivision && within(entry->Item()))
+      if (StandingsEntryKind(*entry) == columnKind && within(entry->Item()))
         divisions.push_back(entry->Item());
 
     const bool spacer = tables_ > 0;
@@ -73,19 +75,20 @@ void TStandingsReport::Build() {
     for (const TStandingsEntry* entry : taken) {
       const int kind = StandingsEntryKind(*entry);
       const TColor colour = kind == ntLeague ? pal.red : kind == ntDivision ? pal.magenta : crDefault;
-      table->AddRow(new TStandingsRecord(entry, schedule, true, false, false),
+      table->AddRow(new TStandingsRecord(entry, schedule, !headToHead_, headToHead_, false),
                     RowLine(table.get(), colour));
     }
     table->AddColumn(TFieldRequest(sdNone, 463), ColumnLine(table.get(), -1, pal.black, haLeft, " "));
     bool first = true;
     for (int field : kFigureFields) {
+      if (headToHead_) break;
       table->AddColumn(TFieldRequest(sdNone, field),
                        ColumnLine(table.get(), first ? 6 : 0, pal.blue, haRight));
       first = false;
     }
     int group = 2;
     for (TOrgNode* division : divisions) {
-      table->AddColumn(TFieldRequest(sdNone, 394, division->Id()),
+      table->AddColumn(TFieldRequest(sdNone, headToHead_ ? 395 : 394, division->Id()),
                        ColumnLine(table.get(), -group, pal.blue, haRight,
                                   division->AbbrevString(0, 7)));
       ++group;

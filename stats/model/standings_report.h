@@ -16,7 +16,8 @@ class TStandingsList;
 
 class TStandingsReport : public TStatReport {
  public:
-  TStandingsReport(std::uint8_t type, std::uint8_t subType, TOrgNode* subject, bool skipEmpty);
+  TStandingsReport(std::uint8_t type, std::uint8_t subType, TOrgNode* subject, bool skipEmpty)
+      : TStandingsReport(false, type, subType, subject, skipEmpty) {}
   ~TStandingsReport() override;
 
   std::unique_ptr<TReport> Clone() override;
@@ -26,11 +27,29 @@ class TStandingsReport : public TStatReport {
   const std::vector<const TStandingsEntry*>& KeptEntries() const { return kept_; }
   int TableCount() const { return tables_; }
 
+ protected:
+  // headToHead: a column per team with each row's record against it, in
+  // place of the won-lost figures (the team against team report).
+  TStandingsReport(bool headToHead, std::uint8_t type, std::uint8_t subType, TOrgNode* subject,
+                   bool skipEmpty);
+
  private:
+  bool headToHead_;
   std::unique_ptr<TStandingsList> standings_;
   std::vector<const TStandingsEntry*> kept_;
   bool interleague_ = false;
   int tables_ = 0;
+};
+
+// TTeamVsTeamReport (report type 4): the standings rows with each row's
+// won-lost record against every team.
+class TTeamVsTeamReport : public TStandingsReport {
+ public:
+  TTeamVsTeamReport(std::uint8_t type, std::uint8_t subType, TOrgNode* subject, bool skipEmpty)
+      : TStandingsReport(true, type, subType, subject, skipEmpty) {}
+  std::unique_ptr<TReport> Clone() override {
+    return std::make_unique<TTeamVsTeamReport>(ReportType(), SubType(), Selection(), SkipEmpty());
+  }
 };
 
 }  // namespace kt
