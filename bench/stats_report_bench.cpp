@@ -27,6 +27,7 @@
 #include "season/season_units.h"
 #include "season/stat_files.h"
 #include "stats/model/leader_report.h"
+#include "stats/model/player_stats_report.h"
 #include "stats/model/standings_report.h"
 #include "tools/moxal/game_sim.h"
 #include "tools/moxal/tests/served_game.h"
@@ -121,23 +122,38 @@ PlayedSample& Sample() {
   return sample;
 }
 
-template <class Report>
-void BM_Report(benchmark::State& state, int type) {
+template <class Make>
+void BM_Build(benchmark::State& state, Make make) {
   TOrganization* org = Sample().Org();
   TFixedDC printer({2400, 3150}, 300);
   TFontSpec font{"Courier New", -40};
   int pages = 0;
   for (auto _ : state) {
-    Report report(static_cast<std::uint8_t>(type), 1, org, true);
-    report.SetFont(&font);
-    report.Measure(printer);
-    report.Paginate(printer);
-    pages = report.PageCount();
+    std::unique_ptr<TStatReport> report = make(org);
+    report->SetFont(&font);
+    report->Measure(printer);
+    report->Paginate(printer);
+    pages = report->PageCount();
     benchmark::DoNotOptimize(pages);
   }
   state.counters["players"] = org->Players() ? org->Players()->Count() : 0;
   state.counters["pages"] = pages;
 }
+
+template <class Report>
+void BM_Report(benchmark::State& state, int type) {
+  BM_Build(state, [type](TOrganization* org) {
+    return std::make_unique<Report>(static_cast<std::uint8_t>(type), 1, org, true);
+  });
+}
+
+// Every player of the organization with a batting record, both tables.
+void BM_PlayerBatting(benchmark::State& state) {
+  BM_Build(state, [](TOrganization* org) {
+    return std::make_unique<TPlayerStatsReport>(PlayerBattingKind(), 12, 1, org, true);
+  });
+}
+BENCHMARK(BM_PlayerBatting)->Unit(benchmark::kMillisecond);
 
 void BM_BattingLeaders(benchmark::State& state) { BM_Report<TBattingLeadersReport>(state, 9); }
 void BM_PitchingLeaders(benchmark::State& state) { BM_Report<TPitchingLeadersReport>(state, 10); }

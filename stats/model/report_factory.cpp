@@ -2,6 +2,7 @@
 
 #include "stats/model/club_report.h"
 #include "stats/model/leader_report.h"
+#include "stats/model/player_stats_report.h"
 #include "stats/model/report_params.h"
 #include "stats/model/standings_report.h"
 #include "stats/model/stat_report.h"
@@ -18,6 +19,12 @@ std::unique_ptr<TStatReport> MakeStatReport(int type, int subType, TOrgNode* sub
       return std::make_unique<TStandingsReport>(t, s, subject, skipEmpty);
     case 2:
       return std::make_unique<TSummaryReport>(t, s, subject, skipEmpty);
+    case 3:
+      return std::make_unique<TPlayerStatsReport>(PlayerReliefKind(), t, s, subject, skipEmpty);
+    case 12:
+      return std::make_unique<TPlayerStatsReport>(PlayerBattingKind(), t, s, subject, skipEmpty);
+    case 13:
+      return std::make_unique<TPlayerStatsReport>(PlayerPitchingKind(), t, s, subject, skipEmpty);
     case 4:
       return std::make_unique<TTeamVsTeamReport>(t, s, subject, skipEmpty);
     case 5:
@@ -42,7 +49,7 @@ std::unique_ptr<TStatReport> MakeStatReport(int type, int subType, TOrgNode* sub
 }
 
 bool ReportTypeBuilt(int type) {
-  return (type >= 1 && type <= 11 && type != 3) || type == 15;
+  return (type >= 1 && type <= 13) || type == 15;
 }
 
 }  // namespace kt
