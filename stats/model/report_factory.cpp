@@ -1,6 +1,7 @@
 // MakeStatReport: the constructor of each report type that is built.
 
 #include "stats/model/club_report.h"
+#include "stats/model/leader_board.h"
 #include "stats/model/leader_report.h"
 #include "stats/model/player_stats_report.h"
 #include "stats/model/report_params.h"
@@ -11,7 +12,7 @@
 namespace kt {
 
 std::unique_ptr<TStatReport> MakeStatReport(int type, int subType, TOrgNode* subject,
-                                            bool skipEmpty, const TLeaderBoardParams*) {
+                                            bool skipEmpty, const TLeaderBoardParams* params) {
   const auto t = static_cast<std::uint8_t>(type);
   const auto s = static_cast<std::uint8_t>(subType);
   switch (type) {
@@ -41,6 +42,10 @@ std::unique_ptr<TStatReport> MakeStatReport(int type, int subType, TOrgNode* sub
       return std::make_unique<TPitchingLeadersReport>(t, s, subject, skipEmpty);
     case 11:
       return std::make_unique<TFieldingLeadersReport>(t, s, subject, skipEmpty);
+    case 17:
+    case 18:
+      return std::make_unique<TLeaderBoard>(t, s, subject, skipEmpty,
+                                            params ? *params : TLeaderBoardParams{});
     case 15:
       return std::make_unique<TReliefLeadersReport>(t, s, subject, skipEmpty);
     default:
@@ -49,7 +54,7 @@ std::unique_ptr<TStatReport> MakeStatReport(int type, int subType, TOrgNode* sub
 }
 
 bool ReportTypeBuilt(int type) {
-  return (type >= 1 && type <= 13) || type == 15;
+  return (type >= 1 && type <= 13) || type == 15 || type == 17 || type == 18;
 }
 
 }  // namespace kt

@@ -250,7 +250,7 @@ TEST_F(StatsWindowTest, ShowingAndPrintingEveryReportChangesNoFileOfTheSeason) {
                                      org->TeamById(org->TeamIds().back())};
   int printed = 0;
   for (TOrgNode* subject : subjects)
-    for (int type : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15}) {
+    for (int type : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15, 17, 18}) {
       frame_->OpenReport(subject, type, 1);
       TStatReportWindow* w = frame_->ReportWindows().back();
       ASSERT_EQ(w->ReportType(), type);
@@ -261,7 +261,7 @@ TEST_F(StatsWindowTest, ShowingAndPrintingEveryReportChangesNoFileOfTheSeason) {
       EXPECT_TRUE(fs::exists(pdf)) << type;
       ++printed;
     }
-  EXPECT_EQ(frame_->ReportWindows().size(), 56u);
+  EXPECT_EQ(frame_->ReportWindows().size(), 64u);
   // A screenshot of the frame with its last window.
   QDir().mkpath("/tmp/kt-screens");
   frame_->FrameWidget()->resize(1100, 800);
