@@ -1,6 +1,7 @@
 // MakeStatReport: the constructor of each report type that is built.
 
 #include "stats/model/club_report.h"
+#include "stats/model/game_summaries_report.h"
 #include "stats/model/leader_board.h"
 #include "stats/model/leader_report.h"
 #include "stats/model/player_stats_report.h"
@@ -42,6 +43,8 @@ std::unique_ptr<TStatReport> MakeStatReport(int type, int subType, TOrgNode* sub
       return std::make_unique<TPitchingLeadersReport>(t, s, subject, skipEmpty);
     case 11:
       return std::make_unique<TFieldingLeadersReport>(t, s, subject, skipEmpty);
+    case 16:
+      return std::make_unique<TGameSummariesReport>(t, s, subject, skipEmpty);
     case 17:
     case 18:
       return std::make_unique<TLeaderBoard>(t, s, subject, skipEmpty,
@@ -54,7 +57,7 @@ std::unique_ptr<TStatReport> MakeStatReport(int type, int subType, TOrgNode* sub
 }
 
 bool ReportTypeBuilt(int type) {
-  return (type >= 1 && type <= 13) || type == 15 || type == 17 || type == 18;
+  return type >= 1 && type <= kReportTypes && type != 14;
 }
 
 }  // namespace kt
