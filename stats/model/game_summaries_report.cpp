@@ -81,8 +81,9 @@ void TGameSummariesReport::Build() {
         TTeam* opponent = org->TeamById(opponentId);
         TTeam* visitor = isAway ? own : opponent;
         TTeam* home = isAway ? opponent : own;
-        const std::int16_t ownNumber = static_cast<std::int16_t>(gameNumber + g - 1);
-        const std::int16_t otherNumber = static_cast<std::int16_t>(opponentGameNumber + g - 1);
+        // The game of the day is added to these by the fields.
+        const std::int16_t ownNumber = gameNumber;
+        const std::int16_t otherNumber = opponentGameNumber;
         auto table = std::make_unique<TReportTable>(this, kNoBrush, crNone, ikFlow, 4, 12, false);
         if (shown_ > 0) table->AddRow(new TBlankFieldSource, SpacerRowLine(table.get(), 0.5));
         auto captions = CaptionRowLine(table.get());
