@@ -4,6 +4,7 @@
 #include "stats/model/game_summaries_report.h"
 #include "stats/model/leader_board.h"
 #include "stats/model/leader_report.h"
+#include "stats/model/player_fielding_report.h"
 #include "stats/model/player_stats_report.h"
 #include "stats/model/report_params.h"
 #include "stats/model/standings_report.h"
@@ -27,6 +28,8 @@ std::unique_ptr<TStatReport> MakeStatReport(int type, int subType, TOrgNode* sub
       return std::make_unique<TPlayerStatsReport>(PlayerBattingKind(), t, s, subject, skipEmpty);
     case 13:
       return std::make_unique<TPlayerStatsReport>(PlayerPitchingKind(), t, s, subject, skipEmpty);
+    case 14:
+      return std::make_unique<TPlayerFieldingReport>(t, s, subject, skipEmpty);
     case 4:
       return std::make_unique<TTeamVsTeamReport>(t, s, subject, skipEmpty);
     case 5:
@@ -57,7 +60,7 @@ std::unique_ptr<TStatReport> MakeStatReport(int type, int subType, TOrgNode* sub
 }
 
 bool ReportTypeBuilt(int type) {
-  return type >= 1 && type <= kReportTypes && type != 14;
+  return type >= 1 && type <= kReportTypes;
 }
 
 }  // namespace kt

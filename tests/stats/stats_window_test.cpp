@@ -97,9 +97,10 @@ TEST_F(StatsWindowTest, StandardReportsOpenOncePerSubjectEachInItsOwnWindowClass
   TOrgNode* league = org->ListOf(ntLeague)->At(0);
   frame_->OpenReport(league, 1, 1);
   EXPECT_EQ(frame_->ReportWindows().size(), 6u);
-  // Reports not built yet say so and open nothing.
+  // A report type outside the table says so and opens nothing.
   ClearMessageBoxes();
-  RunReports(1, {217, 218});
+  frame_->OpenReport(org, 19, 1);
+  frame_->OpenReport(org, 0, 1);
   EXPECT_EQ(frame_->ReportWindows().size(), 6u);
   ASSERT_EQ(ShownMessages().size(), 2u);
   EXPECT_EQ(ShownMessages()[0].text, "This report is currently unavailable.\nPlease make another selection.");
@@ -250,7 +251,7 @@ TEST_F(StatsWindowTest, ShowingAndPrintingEveryReportChangesNoFileOfTheSeason) {
                                      org->TeamById(org->TeamIds().back())};
   int printed = 0;
   for (TOrgNode* subject : subjects)
-    for (int type : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15, 16, 17, 18}) {
+    for (int type = 1; type <= kReportTypes; ++type) {
       frame_->OpenReport(subject, type, 1);
       TStatReportWindow* w = frame_->ReportWindows().back();
       ASSERT_EQ(w->ReportType(), type);
@@ -261,7 +262,7 @@ TEST_F(StatsWindowTest, ShowingAndPrintingEveryReportChangesNoFileOfTheSeason) {
       EXPECT_TRUE(fs::exists(pdf)) << type;
       ++printed;
     }
-  EXPECT_EQ(frame_->ReportWindows().size(), 68u);
+  EXPECT_EQ(frame_->ReportWindows().size(), 72u);
   // A screenshot of the frame with its last window.
   QDir().mkpath("/tmp/kt-screens");
   frame_->FrameWidget()->resize(1100, 800);
