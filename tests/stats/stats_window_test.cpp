@@ -31,6 +31,7 @@
 #include "platform/qt/application.h"
 #include "platform/qt/menu.h"
 #include "platform/qt/qt_printer.h"
+#include "season/stat_files.h"
 #include "stats/leader_board_dialog.h"
 #include "stats/model/stat_report.h"
 #include "stats/report_selection_dialog.h"
@@ -240,6 +241,55 @@ TEST_F(StatsWindowTest, SettingsAreWrittenAtExitAndOptionsOnlyWithSaveOnExit) {
   second.Preferences().saveOnExit = true;
   second.SaveSettings();
   EXPECT_EQ(GetPrivateProfileString(kStatsSection, "ReportDisplay", "", 8, kIniFileName), "2");
+}
+
+TEST_F(StatsWindowTest, LeagueReportsOfATeamSubjectAskForNothingMore) {
+  TOrganization* org = Org();
+  TTeam* team = org->TeamById(org->TeamIds().front());
+  ShowSubject(team);
+  std::string title;
+  test::WhenDialogOpens([&](QDialog* q) {
+    title = test::Find<QLabel>(q, 101)->text().toStdString();
+    test::Find<QPushButton>(q, 2)->click();
+  });
+  frame_->SendCommand(210);  // Reports > League > Standard Reports
+  test::ProcessEvents();
+  EXPECT_EQ(title, team->League()->NameString(0));
+  EXPECT_EQ(frame_->CurrentNode(1), org);
+  EXPECT_EQ(frame_->CurrentNode(3), team->Division());
+  EXPECT_EQ(frame_->CurrentNode(4), team);
+  // A report window's subject becomes the status line's when it is active.
+  frame_->OpenReport(team->League(), 1, 1);
+  test::ProcessEvents();
+  EXPECT_EQ(frame_->StatusLine()->Subject(), team->League());
+}
+
+TEST_F(StatsWindowTest, PrintFromTheDialogPrintsWithoutOpeningAWindow) {
+  TOrganization* org = Org();
+  ShowSubject(org);
+  const fs::path pdf = dir() / "standings.pdf";
+  TPrinter::SetNextOutputFile(pdf);
+  RunReports(1, {201}, id_PrintButton);
+  EXPECT_TRUE(frame_->ReportWindows().empty());
+  ASSERT_TRUE(fs::exists(pdf));
+  EXPECT_GT(fs::file_size(pdf), 1000u);
+}
+
+TEST_F(StatsWindowTest, ReadOnlyStatisticsFilesAreNeverCreated) {
+  TOrganization* org = Org();
+  const fs::path teamDef = fs::path(org->DirPath()) / TStatFiles::FileName(TStatFiles::sfTeamDef);
+  ASSERT_TRUE(fs::exists(teamDef));
+  TStatFiles* files = org->StatFiles();
+  files->CloseAll();
+  fs::remove(teamDef);
+  files->SetReadOnly(true);
+  EXPECT_FALSE(files->OpenTeamDef());
+  EXPECT_FALSE(fs::exists(teamDef));
+  // The club fielding report then shows teams without fielding: none kept.
+  files->CloseAll();
+  auto report = MakeStatReport(8, 1, org, true, nullptr);
+  ASSERT_NE(report, nullptr);
+  EXPECT_FALSE(fs::exists(teamDef));
 }
 
 TEST_F(StatsWindowTest, ShowingAndPrintingEveryReportChangesNoFileOfTheSeason) {
