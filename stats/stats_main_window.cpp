@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -248,6 +250,9 @@ void TStatsMainWindow::SelectCommand(int level) {
   if (popup) {
     const TPoint at = ClientToScreen(TPoint{61, 0});
     popup->TrackPopupMenu(this, at);
+    // The pick arrives as a posted command: run it now, with the new
+    // subject, before the flag says whether there was one.
+    QCoreApplication::sendPostedEvents(LifetimeToken(), QEvent::MetaCall);
   }
   if (!choiceMade_) status_->SendMessage(wm_StatusSubject, 0, ToLParam(remembered));
 }
