@@ -13,6 +13,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
+#include <QTimer>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -262,6 +264,90 @@ TEST_F(StatsWindowTest, LeagueReportsOfATeamSubjectAskForNothingMore) {
   frame_->OpenReport(team->League(), 1, 1);
   test::ProcessEvents();
   EXPECT_EQ(frame_->StatusLine()->Subject(), team->League());
+}
+
+TEST_F(StatsWindowTest, ChoosingALevelGivesTheSelectedNodesLevel) {
+  TOrganization* org = Org();
+  TTeam* team = org->TeamById(org->TeamIds().front());
+  frame_->Selection().SetItem(team);
+  test::WhenDialogOpens([](QDialog* q) { test::Find<QPushButton>(q, 1)->click(); });
+  // The installed sample organization is protected: it has no statistics
+  // of its own to show (seasons are played on copies).
+  ASSERT_TRUE(org->IsProtected());
+  ClearMessageBoxes();
+  EXPECT_EQ(frame_->Choose(4), nullptr);
+  ASSERT_EQ(ShownMessages().size(), 1u);
+  EXPECT_EQ(ShownMessages()[0].text,
+            org->NameString(0) + " does not have statistics.\nPlease make another selection.");
+  org->ClearFlags(ofProtected);
+  test::WhenDialogOpens([](QDialog* q) { test::Find<QPushButton>(q, 1)->click(); });
+  EXPECT_EQ(frame_->Choose(4), team);
+  frame_->Selection().SetItem(team->League());
+  test::WhenDialogOpens([](QDialog* q) { test::Find<QPushButton>(q, 1)->click(); });
+  EXPECT_EQ(frame_->Choose(2), team->League());
+  test::WhenDialogOpens([](QDialog* q) { test::Find<QPushButton>(q, 2)->click(); });
+  EXPECT_EQ(frame_->Choose(2), nullptr);  // cancelled
+}
+
+class StatsWindowWithoutGamesTest : public StatsWindowTest {
+ protected:
+  int Games() const override { return 0; }
+};
+
+TEST_F(StatsWindowWithoutGamesTest, AnOrganizationWithoutGamesIsRefused) {
+  TOrganization* org = Org();
+  org->ClearFlags(ofProtected);
+  frame_->Selection().SetItem(org);
+  ClearMessageBoxes();
+  test::WhenDialogOpens([](QDialog* q) { test::Find<QPushButton>(q, 1)->click(); });
+  EXPECT_EQ(frame_->Choose(1), nullptr);
+  ASSERT_EQ(ShownMessages().size(), 1u);
+  EXPECT_EQ(ShownMessages()[0].text,
+            "No games have been played for this Organization.\nPlease make another selection.");
+  EXPECT_EQ(frame_->StatusLine()->Subject(), nullptr);
+}
+
+// Select > League: OK in the select dialog, then the level's pop-up of the
+// Reports menu, whose pick runs with the league as subject; dismissed, the
+// previous subject comes back.
+TEST_F(StatsWindowTest, SelectingALeagueOpensItsReportsPopup) {
+  TOrganization* org = Org();
+  org->ClearFlags(ofProtected);
+  TTeam* team = org->TeamById(org->TeamIds().front());
+  TOrgNode* league = team->League();
+  for (const bool pick : {false, true}) {
+    SCOPED_TRACE(pick ? "picked" : "dismissed");
+    ShowSubject(team);
+    frame_->Selection().SetItem(league);
+    bool popupSeen = false;
+    std::string reportsFor;
+    test::WhenDialogOpens([&](QDialog* q) {
+      QTimer::singleShot(100, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        popupSeen = true;
+        if (pick) {
+          test::WhenDialogOpens([&](QDialog* d) {
+            reportsFor = test::Find<QLabel>(d, 101)->text().toStdString();
+            test::Find<QPushButton>(d, 2)->click();
+          });
+          for (QAction* a : menu->actions())
+            if (a->data().toInt() == 210) a->trigger();
+        }
+        menu->close();
+      });
+      test::Find<QPushButton>(q, 1)->click();
+    });
+    frame_->SendCommand(120);
+    test::ProcessEvents();
+    EXPECT_TRUE(popupSeen);
+    if (pick) {
+      EXPECT_EQ(reportsFor, league->NameString(0));
+      EXPECT_EQ(frame_->StatusLine()->Subject(), league);
+    } else {
+      EXPECT_EQ(frame_->StatusLine()->Subject(), team);
+    }
+  }
 }
 
 TEST_F(StatsWindowTest, PrintFromTheDialogPrintsWithoutOpeningAWindow) {
