@@ -67,6 +67,56 @@ class TSourceFileCache {
   std::map<std::string, TSourceFile> files_;
 };
 
+TInstallStepHook& StepHook() {
+  static TInstallStepHook hook;
+  return hook;
+}
+
+void Step(std::string_view name) {
+  if (StepHook()) StepHook()(name);
+}
+
+// The entry of one number as the INI file held it before an installation
+// wrote its own, put back when the installation fails.
+class TEntryUndo {
+ public:
+  TEntryUndo(std::string iniFileName, std::uint16_t number)
+      : iniFileName_(std::move(iniFileName)), key_(std::to_string(number)) {}
+
+  bool Write(const TDiskEntry& entry) {
+    const std::vector<std::string> keys = ProfileKeyNames(ini::kDataDisks, iniFileName_);
+    if (std::find(keys.begin(), keys.end(), key_) != keys.end())
+      previous_ = GetPrivateProfileString(ini::kDataDisks, key_.c_str(), "", kMaxProfileValue,
+                                          iniFileName_);
+    written_ = WriteDiskEntry(iniFileName_, entry);
+    return written_;
+  }
+  void Restore() {
+    if (!written_) return;
+    WritePrivateProfileString(ini::kDataDisks, key_.c_str(),
+                              previous_ ? previous_->c_str() : nullptr, iniFileName_);
+    written_ = false;
+  }
+
+ private:
+  std::string iniFileName_;
+  std::string key_;
+  std::optional<std::string> previous_;
+  bool written_ = false;
+};
+
+std::string NoOrganizationNote(const TInstallSource& src) {
+  const std::string lrecs = SourceFileName("LRECS", src.season.code);
+  const std::string trecs = SourceFileName("TRECS", src.season.code);
+  if (!src.hasLeagueFiles)
+    return "No organization was built: the source holds no league and team records (" + lrecs +
+           " and " + trecs +
+           "), so the data disk holds its players only. Organizations can be built in "
+           "BRAVELTO.";
+  return "No organization was built: no record of " + lrecs +
+         " holds an organization. Organizations can be built in BRAVELTO.";
+}
+
 bool SameDate(const TDate& a, const TDate& b) {
   return a.day == b.day && a.month == b.month && a.year == b.year;
 }
@@ -84,6 +134,8 @@ bool EntryMatches(const TDiskEntry& entry, std::uint16_t year, TSourceFileCache&
 }
 
 }  // namespace
+
+void SetInstallStepHook(TInstallStepHook hook) { StepHook() = std::move(hook); }
 
 const char* SourceStatusText(TSourceStatus status) {
   switch (status) {
@@ -188,7 +240,10 @@ const TDataDiskSource& TDiskInstaller::Examine(const std::filesystem::path& path
   return source_;
 }
 
-std::uint16_t TDiskInstaller::FreeDiskNumber() const {
+std::uint16_t TDiskInstaller::NewDiskNumber(const std::string& dirName) const {
+  const TDiskRegistry current(iniFileName_, false);
+  for (int i = 0; i < current.Count(); ++i)
+    if (SameNameNoCase(current.At(i).dirName, dirName)) return current.At(i).number;
   std::vector<bool> used(65536, false);
   for (const std::string& key : ProfileKeyNames(ini::kDataDisks, iniFileName_))
     used[KeyNumber(key)] = true;
@@ -213,10 +268,13 @@ TInstallResult TDiskInstaller::Install(std::string_view name, std::string_view t
     entry.dirName = NormalizeDiskName(name);
     const TDiskNameCheck check = CheckDiskName(entry.dirName);
     if (check != TDiskNameCheck::kValid) return fail(DiskNameErrorText(entry.dirName, check));
-    entry.title = std::string(title.substr(0, kDiskTitleMax));
+    if (title.size() > kDiskTitleMax)
+      return fail("The description may hold at most " + std::to_string(kDiskTitleMax) +
+                  " characters.");
+    entry.title = std::string(title);
     if (entry.title.find(',') != std::string::npos)
       return fail("The description may not hold a comma.");
-    entry.number = FreeDiskNumber();
+    entry.number = NewDiskNumber(entry.dirName);
     if (entry.number == 0)
       return fail("Every data disk number from 32768 up is in use in " + iniFileName_ + ".");
   } else if (!IsValidDiskDirName(entry.dirName)) {
@@ -239,7 +297,8 @@ TInstallResult TDiskInstaller::Install(std::string_view name, std::string_view t
                 " already exists.");
   result.diskDir = installDir / dirFileName;
 
-  // Built beside its place under a name the disk scan does not take.
+  // Built beside its place under a name the disk scan does not take; one
+  // left by an installation that stopped is built again.
   const std::filesystem::path staging = installDir / ("." + dirFileName + ".new");
   std::filesystem::remove_all(staging, ec);
   if (!std::filesystem::create_directory(staging, ec))
@@ -249,6 +308,7 @@ TInstallResult TDiskInstaller::Install(std::string_view name, std::string_view t
     std::filesystem::remove_all(staging, ignored);
     return fail(std::move(message));
   };
+  Step("staging");
 
   const std::pair<const std::filesystem::path*, const char*> playerFiles[] = {
       {&src.players, "PLAYERS.DAT"}, {&src.pstat, "PSTAT.DAT"}, {&src.nstat, "NSTAT.DAT"}};
@@ -256,29 +316,38 @@ TInstallResult TDiskInstaller::Install(std::string_view name, std::string_view t
     if (!CopyInstallFile(*from, staging / to, true))
       return failAndClean("The file " + Quoted(*from) + " could not be copied to " +
                           Quoted(result.diskDir / to) + ".");
+    Step(to);
   }
   if (!BuildOrganizations(src, !source_.newDisk, entry.dirName, staging, error))
     return failAndClean(error);
   for (const TLrecsRecord& rec : src.leagueRecs)
     if (rec.flags != 0) ++result.organizations;
+  Step("organizations");
 
   for (const auto& dir : std::filesystem::directory_iterator(staging, ec))
     if (dir.is_directory()) SyncInstallDirectory(dir.path());
-  if (!SyncInstallDirectory(staging) || !RenameDirectoryNoReplace(staging, result.diskDir))
+  if (!SyncInstallDirectory(staging))
+    return failAndClean("The directory " + Quoted(staging) + " could not be written.");
+  Step("synced");
+
+  // The entry before the rename: a disk in place always has its entry.
+  TEntryUndo undo(iniFileName_, entry.number);
+  if ((source_.newDisk || source_.entryFromSource) && !undo.Write(entry))
+    return failAndClean("The data disk could not be registered in " + iniFileName_ + ".");
+  Step("registered");
+  if (!RenameDirectoryNoReplace(staging, result.diskDir)) {
+    undo.Restore();
     return failAndClean("The data disk directory " + Quoted(result.diskDir) +
                         " could not be put in place.");
-  SyncInstallDirectory(installDir);
-
-  // The entry last: until it is written the disk does not count as installed.
-  if ((source_.newDisk || source_.entryFromSource) && !WriteDiskEntry(iniFileName_, entry)) {
-    std::filesystem::remove_all(result.diskDir, ec);
-    return fail("The data disk could not be registered in " + iniFileName_ + ".");
   }
+  SyncInstallDirectory(installDir);
+  Step("in place");
   AddDataDisk(entry.dirName);
 
   registry_ = std::make_unique<TDiskRegistry>(iniFileName_, false);
   source_.status = TSourceStatus::kInstalled;
   source_.entry = entry;
+  if (result.organizations == 0) result.note = NoOrganizationNote(src);
   result.ok = true;
   return result;
 }

@@ -4,14 +4,21 @@
 // name for a disk the user names ("U-" and one to six letters or digits),
 // and the installation itself.
 //
-// An installation is all or nothing: the disk directory is built under a
-// temporary name beside its place, renamed into place when complete, and
-// only then is the registry entry written. Examining a directory changes no
-// file: the entries of a source's own registry file are held until that
-// disk is installed.
+// An installation is all or nothing, also when it stops half-way: the disk
+// directory is built under a temporary name beside its place, the registry
+// entry is written, and the complete directory is renamed into place last.
+// An entry alone does not make a disk installed (its directory has no
+// PLAYERS.DAT), so until the rename the disk is not installed and can be
+// installed again; a new disk installed again under the same name takes the
+// number of that entry. Examining a directory changes no file: the entries
+// of a source's own registry file are held until that disk is installed.
+//
+// A source without LRECS and TRECS installs as a disk of players only, with
+// no organization.
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -76,7 +83,16 @@ struct TInstallResult {
   std::filesystem::path diskDir;  // <install dir><name>.WDD
   std::uint16_t number = 0;       // the registry entry's number
   int organizations = 0;
+  // For the user after a success: why no organization was built (empty when
+  // there is one).
+  std::string note;
 };
+
+// Crash tests: called after each step of an installation, with its name
+// ("staging", "PLAYERS.DAT", "PSTAT.DAT", "NSTAT.DAT", "organizations",
+// "synced", "registered", "in place"). A hook may end the process there.
+using TInstallStepHook = std::function<void(std::string_view step)>;
+void SetInstallStepHook(TInstallStepHook hook);
 
 // The installation engine behind the Install Data Disk dialog. Holds the
 // INI file's registry (read when made) and the last examined directory.
@@ -97,20 +113,24 @@ class TDiskInstaller {
   const TDataDiskSource& Source() const { return source_; }
 
   // Installs the examined source. For a new disk `name` and `title` name it
-  // (the name is normalized and checked as CheckDiskName does; a title may
-  // not hold a comma); a registered disk takes its entry's. Copies the
-  // player files, builds the organizations, then registers the disk (a new
-  // disk gets the first free number from 32768) and adds it to the list of
-  // installed disks. On failure nothing is left behind and the INI file is
-  // unchanged.
+  // (the name is normalized and checked as CheckDiskName does; a title holds
+  // at most 55 characters and no comma); a registered disk takes its
+  // entry's. Copies the player files, builds the organizations, registers
+  // the disk (a new disk gets the number of a left-over entry of its name,
+  // else the first free number from 32768), puts it in place and adds it to
+  // the list of installed disks. On failure nothing is left behind and the
+  // INI file is as it was.
   TInstallResult Install(std::string_view name, std::string_view title);
 
  private:
   // The INI registry by number with the source's entries merged in.
   std::vector<TDiskEntry> MergedEntries(const std::string& sourceDir, const std::string& code,
                                         std::vector<std::uint16_t>& fromSource) const;
-  // A number from 32768 up that no key of the section uses; 0 when none.
-  std::uint16_t FreeDiskNumber() const;
+  // The number of an entry named `dirName` (its disk is not there: left by
+  // an installation that stopped, or a disk removed by hand), so that the
+  // name keeps one entry; else one from 32768 up that no key of the section
+  // uses; 0 when none.
+  std::uint16_t NewDiskNumber(const std::string& dirName) const;
 
   std::string iniFileName_;
   std::unique_ptr<TDiskRegistry> registry_;

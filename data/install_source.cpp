@@ -5,12 +5,12 @@
 #include "data/install_source.h"
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <set>
 
 #include "data/player_rec.h"
 #include "platform/files.h"
+#include "season/schedule.h"
+#include "season/team_set_owner.h"
 
 namespace kt {
 
@@ -41,9 +41,18 @@ class TSourceReader {
   // The whole file in whole records of `recordSize` bytes.
   bool Read(const std::filesystem::path& path, std::size_t recordSize,
             std::vector<std::uint8_t>& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!in && !in.eof()) {
+    bytes.clear();
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    bool readable = in != nullptr;
+    if (readable) {
+      std::uint8_t chunk[8192];
+      std::size_t got = 0;
+      while ((got = std::fread(chunk, 1, sizeof chunk, in)) > 0)
+        bytes.insert(bytes.end(), chunk, chunk + got);
+      readable = std::ferror(in) == 0;
+      std::fclose(in);
+    }
+    if (!readable) {
       error_ = "The file " + Quoted(path) + " cannot be read.";
       return false;
     }
@@ -59,6 +68,9 @@ class TSourceReader {
                    std::vector<std::uint8_t>& bytes) {
     return Find(name, path) && Read(path, recordSize, bytes);
   }
+
+  // Whether the directory holds an entry of that name at all.
+  bool Has(const std::string& name) const { return FindFileNoCase(dir_, name).has_value(); }
 
   bool Fail(std::string message) {
     error_ = std::move(message);
@@ -152,6 +164,21 @@ bool CheckLeagueRecord(TSourceReader& reader, const TInstallSource& src,
   return true;
 }
 
+bool CheckSchedule(TSourceReader& reader, const TLrecsRecord& rec,
+                   const std::filesystem::path& path) {
+  std::vector<std::uint8_t> bytes;
+  if (!reader.Read(path, 1, bytes)) return false;
+  std::vector<std::int16_t> teams;
+  for (int t = 0; t < rec.teamCount; ++t)
+    teams.push_back(static_cast<std::int16_t>(rec.teams[t].recordNumber));
+  TTeamSetOwner owner(std::move(teams));
+  const std::string_view data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (!TSchedule::IsStoredForm(data, owner))
+    return reader.Fail("The schedule file " + Quoted(path) + " is damaged: its " +
+                       std::to_string(bytes.size()) + " bytes do not read as a season schedule.");
+  return true;
+}
+
 }  // namespace
 
 std::string SourceFileName(std::string_view base, std::string_view code) {
@@ -175,12 +202,21 @@ bool ReadInstallSource(const std::filesystem::path& dir, const TSeasonYear& seas
   TSourceReader reader(out.dir, error);
   if (!CheckPlayerFiles(reader, out)) return false;
 
+  // Players only, without league and team records: no organization.
+  const std::string lrecsName = SourceFileName("LRECS", season.code);
+  const std::string trecsName = SourceFileName("TRECS", season.code);
+  const bool hasLrecs = reader.Has(lrecsName), hasTrecs = reader.Has(trecsName);
+  if (!hasLrecs && !hasTrecs) return true;
+  out.hasLeagueFiles = true;
+  if (hasLrecs != hasTrecs)
+    return reader.Fail("The file " + Quoted(out.dir / (hasLrecs ? trecsName : lrecsName)) +
+                       " is missing: " + (hasLrecs ? lrecsName : trecsName) +
+                       " needs it (a source of players only holds neither).");
+
   std::filesystem::path lrecs, trecs;
   std::vector<std::uint8_t> leagueBytes, teamBytes;
-  if (!reader.FindAndRead(SourceFileName("LRECS", season.code), TLrecsRecord::kSize, lrecs,
-                          leagueBytes) ||
-      !reader.FindAndRead(SourceFileName("TRECS", season.code), TTrecsRecord::kSize, trecs,
-                          teamBytes))
+  if (!reader.FindAndRead(lrecsName, TLrecsRecord::kSize, lrecs, leagueBytes) ||
+      !reader.FindAndRead(trecsName, TTrecsRecord::kSize, trecs, teamBytes))
     return false;
   for (std::size_t at = 0; at < leagueBytes.size(); at += TLrecsRecord::kSize)
     out.leagueRecs.push_back(TLrecsRecord::FromBytes(leagueBytes.data() + at));
@@ -192,7 +228,9 @@ bool ReadInstallSource(const std::filesystem::path& dir, const TSeasonYear& seas
     if (out.leagueRecs[i - 1].flags == 0) continue;
     if (!CheckLeagueRecord(reader, out, lrecs, trecs, i)) return false;
     auto schedule = FindFileNoCase(out.dir, SourceScheduleName(static_cast<int>(i)));
-    if (schedule && std::filesystem::is_regular_file(*schedule)) out.schedules[i - 1] = *schedule;
+    if (!schedule || !std::filesystem::is_regular_file(*schedule)) continue;
+    if (!CheckSchedule(reader, out.leagueRecs[i - 1], *schedule)) return false;
+    out.schedules[i - 1] = *schedule;
   }
   return true;
 }

@@ -21,6 +21,9 @@ struct TInstallSource {
   // The source files in their stored spelling.
   std::filesystem::path players, pstat, nstat;
   std::uint16_t playerCount = 0;
+  // False for a source of players only: it has neither LRECS nor TRECS, and
+  // the disk is installed without organizations.
+  bool hasLeagueFiles = false;
   std::vector<TLrecsRecord> leagueRecs;  // LRECS in file order; record i is [i - 1]
   std::vector<TTrecsRecord> teamRecs;    // TRECS in file order
   // SCHEDULE.nnn of LRECS record i at [i - 1], when that file exists.
@@ -33,11 +36,13 @@ std::string SourceFileName(std::string_view base, std::string_view code);
 std::string SourceScheduleName(int record);
 
 // Reads `dir` for the season `season` (as ReadSeasonYear found it). False
-// with a message naming the file when a file is missing or not whole
-// records, when NSTAT or PSTAT lack records that players need, or when a
+// with a message naming the file when a player file is missing or not whole
+// records, when NSTAT or PSTAT lack records that players need, when only
+// one of LRECS and TRECS is there or either is not whole records, when a
 // league record (with non-zero flags) has counts out of range, a team twice,
 // a league or division number beyond its counts, or a team whose TRECS
-// record is missing or names a player beyond the player file.
+// record is missing or names a player beyond the player file, or when its
+// SCHEDULE file does not read as a schedule.
 bool ReadInstallSource(const std::filesystem::path& dir, const TSeasonYear& season,
                        TInstallSource& out, std::string& error);
 

@@ -4,12 +4,11 @@
 
 #include "data/lineup_list.h"
 
-#include <cstdlib>
-
 #include "data/data_disk.h"
 #include "data/organization.h"
 #include "data/player_list.h"
 #include "data/team.h"
+#include "platform/exit_steps.h"
 
 namespace kt {
 
@@ -77,7 +76,7 @@ void DataModelUnitInit() {
   RegisterLineupTypes();
   PlayerListUnitInit();
   OrganizationUnitInit();
-  std::atexit([] { FreeDataDisks(); });
+  AddExitStep(ExitStage::release, &FreeDataDisks);
 }
 
 }  // namespace kt

@@ -1,8 +1,8 @@
 #include "data/open_files.h"
 
-#include <cstdlib>
 #include <map>
 
+#include "platform/exit_steps.h"
 #include "platform/fatal.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
@@ -19,8 +19,8 @@ struct NameLess {
 // Name as first registered -> use count.
 using TOpenFileList = std::map<std::string, int, NameLess>;
 
-// Never destroyed: owners that close their files in exit handlers (the data
-// disks are freed at exit) still find it.
+// Never destroyed: owners that close their files at exit (the data disks are
+// freed by an exit step) still find it.
 TOpenFileList& Registry() {
   static TOpenFileList* registry = new TOpenFileList;
   return *registry;
@@ -60,8 +60,11 @@ void NoteFileClosed(std::string_view fileName) {
 void ReportFileError(const char* fileName, std::uint16_t code) {
   std::string text = FileErrorText(fileName, code);
   MessageBox(text, "System Error !", mbOk | mbIconExclamation | mbTaskModal);
-  // The box has been shown: the fatal hook only ends the program.
-  if (fileName) Fatal(code, text);
+  if (!fileName) return;
+  // The box has listed them: the exit check does not list them again.
+  Registry().clear();
+  // The fatal hook only ends the program.
+  Fatal(code, text);
 }
 
 void ReportFileError(const std::string& fileName, std::uint16_t code) {
@@ -75,12 +78,9 @@ void FileErrorsExitCheck() {
 }
 
 void FileErrorsUnitInit() {
-  static bool installed = false;
-  Registry();  // made before the exit step is registered, so it outlives it
-  if (!installed) {
-    installed = true;
-    std::atexit(&FileErrorsExitCheck);
-  }
+  Registry();
+  // After the steps that free the data disks, whatever order the units start in.
+  AddExitStep(ExitStage::check, &FileErrorsExitCheck);
 }
 
 }  // namespace kt

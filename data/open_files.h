@@ -25,10 +25,11 @@ void ReportFileError(const char* fileName, std::uint16_t code);
 [[noreturn]] void ReportFileError(const std::string& fileName, std::uint16_t code);
 
 // Exit step: reports files still registered (without changing the exit
-// code) and empties the registry.
+// code) and empties the registry. A fatal file error, which lists them, empties
+// it too, so that they are reported once.
 void FileErrorsExitCheck();
-// Start-up: makes the registry and installs FileErrorsExitCheck to run at
-// exit (once, however often it is called).
+// Start-up: makes the registry and adds FileErrorsExitCheck as an exit check
+// (platform/exit_steps.h), after the steps that free the data disks.
 void FileErrorsUnitInit();
 
 }  // namespace kt

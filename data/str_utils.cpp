@@ -1,6 +1,7 @@
 #include "data/str_utils.h"
 
 #include <charconv>
+#include <cmath>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -113,9 +114,25 @@ std::string IntToText(std::int32_t value, int width, std::size_t limit) {
   return Cut(std::move(digits), limit);
 }
 
+namespace {
+
+// True when `value` lies exactly halfway between two numbers of `decimals`
+// decimals: its binary fraction then ends at bit decimals + 1, so doubling
+// it decimals + 1 times gives an odd whole number.
+bool IsDecimalTie(double value, int decimals) {
+  if (decimals > 60 || !std::isfinite(value)) return false;
+  const double scaled = std::ldexp(std::fabs(value), decimals + 1);
+  return scaled < 0x1p53 && scaled == std::floor(scaled) && std::fmod(scaled, 2.0) == 1.0;
+}
+
+}  // namespace
+
 std::string RealToText(double value, int width, int decimals, std::size_t limit) {
   if (width < 0) width = 0;
   if (decimals < 0) decimals = 0;
+  // printf takes an exact tie to the even neighbour; halves go away from
+  // zero here (10.125 -> 10.13), so a tie is moved off its midpoint.
+  if (IsDecimalTie(value, decimals)) value = std::nextafter(value, value < 0 ? -HUGE_VAL : HUGE_VAL);
   int size = std::snprintf(nullptr, 0, "%*.*f", width, decimals, value);
   std::string out(static_cast<std::size_t>(size), '\0');
   std::snprintf(out.data(), out.size() + 1, "%*.*f", width, decimals, value);

@@ -30,7 +30,10 @@ class TEngineInstaller : public TDataDiskInstaller {
                const std::string& title) override {
     if (!engine_ || engine_->Source().sourceDir != sourceDir) Examine(sourceDir);
     TInstallResult result = engine_->Install(name, title);
-    if (!result.ok) MessageBox(result.error, "ERROR!", mbOk | mbIconStop);
+    if (!result.ok)
+      MessageBox(result.error, "ERROR!", mbOk | mbIconStop);
+    else if (!result.note.empty())
+      MessageBox(result.note, "Install Data Disk", mbOk | mbIconInformation);
   }
 
  private:

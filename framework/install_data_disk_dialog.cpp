@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "data/ini_settings.h"
+#include "data/install_data_disk.h"
 #include "framework/colors.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
@@ -35,23 +36,10 @@ std::string WithSlash(std::string path) {
   return path;
 }
 
-std::string UpperAscii(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
-
 }  // namespace
 
 void SetDataDiskInstaller(TDataDiskInstaller* installer) { Installer() = installer; }
 TDataDiskInstaller* DataDiskInstaller() { return Installer(); }
-
-bool IsDataDiskNameForm(std::string_view name) {
-  if (name.size() < 3 || name.size() > 8 || name.substr(0, 2) != "U-") return false;
-  return std::all_of(name.begin() + 2, name.end(), [](char c) {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-  });
-}
 
 TInstallDataDiskDialog::TInstallDataDiskDialog(TWindow* parent, std::string_view helpFile)
     : THelpDialog(parent, "LOADNEWDD", dpCentre, 0, dpCentre, 0, helpFile, kInstallHelpContext),
@@ -79,7 +67,7 @@ void TInstallDataDiskDialog::TransferData(TTransferDirection direction) {
   }
   if (status_ == isInstallable && Installer()) {
     TWaitCursor wait;
-    std::string name = UpperAscii(name_->GetText()).substr(0, 8);
+    std::string name = NormalizeDiskName(name_->GetText()).substr(0, 8);
     Installer()->Install(source_, name, title_->GetText().substr(0, 55));
   }
 }
@@ -157,23 +145,10 @@ void TInstallDataDiskDialog::IDDirectoryList(TMessage& msg) {
 }
 
 bool TInstallDataDiskDialog::ValidName(std::string& name) {
-  name = UpperAscii(name);
-  int reason = -1;
-  if (!IsDataDiskNameForm(name)) {
-    reason = 0;
-  } else {
-    std::error_code ec;
-    std::filesystem::path disk = ResolvePathNoCase(InstallFilePath(name, ".WDD"));
-    if (std::filesystem::exists(disk, ec)) reason = 1;
-  }
-  if (reason < 0) return true;
-  std::string text = "Data Disk name \"" + name.substr(0, 8) + "\"";
-  if (reason == 0)
-    text += " is incorrectly specified.  Please specify a name with the following format :\r"
-            " 'U-' <name> , where <name> is one to six digits or letters";
-  else
-    text += " is already in use.  Please select another name.";
-  MessageBox(text, "Data Disk Name Error", mbOk | mbIconStop);
+  name = NormalizeDiskName(name);
+  const TDiskNameCheck check = CheckDiskName(name);
+  if (check == TDiskNameCheck::kValid) return true;
+  MessageBox(DiskNameErrorText(name, check), kDiskNameErrorCaption, mbOk | mbIconStop);
   return false;
 }
 

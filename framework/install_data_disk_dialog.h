@@ -46,9 +46,6 @@ class TDataDiskInstaller {
 void SetDataDiskInstaller(TDataDiskInstaller* installer);
 TDataDiskInstaller* DataDiskInstaller();
 
-// The form of a new disk's name: "U-" and one to six letters or digits.
-bool IsDataDiskNameForm(std::string_view name);
-
 inline constexpr std::uint16_t kInstallHelpContext = 49010;
 
 class TInstallDataDiskDialog : public THelpDialog {

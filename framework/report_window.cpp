@@ -236,11 +236,14 @@ void TReportWindow::WMScroll(TMessage& msg) {
 }
 
 void TReportWindow::CMPrint(TMessage&) {
+  if (report_) PrintReportCopy(MainWindowOf(this), Parent(), *report_);
+}
+
+void PrintReportCopy(TWindow* main, TWindow* printParent, TReport& report) {
   TPrinter printer;
-  TWindow* main = MainWindowOf(this);
   if (!printer.Setup(WidgetOf(main))) return;
   TWaitCursor wait;
-  std::unique_ptr<TReport> clone = report_ ? report_->Clone() : nullptr;
+  std::unique_ptr<TReport> clone = report.Clone();
   if (!clone) return;
   const auto* asked = reinterpret_cast<const TLogFont*>(main ? main->SendMessage(wm_GetPrintFont) : 0);
   TFontSpec font = CreateFontIndirect(asked ? *asked : DefaultPrintFont());
@@ -253,7 +256,7 @@ void TReportWindow::CMPrint(TMessage&) {
     return;
   }
   TReportPrintout printout(clone.get(), title);
-  printer.Print(WidgetOf(Parent()), printout);
+  printer.Print(WidgetOf(printParent), printout);
 }
 
 void PrintReportWithFont(TWindow* owner, bool useDefaultPrinter, TReport* report,

@@ -77,6 +77,12 @@ class TReportWindow : public TMenuMDIChild {
   TScroller scroller_;
 };
 
+// Prints a copy of `report` as the report windows do: the print dialog
+// owned by `main`, the printer font `main` answers to wm_GetPrintFont (the
+// default printing font otherwise), "Report Not Printed!" when the page has
+// no room; the job's dialogs are owned by `printParent`.
+void PrintReportCopy(TWindow* main, TWindow* printParent, TReport& report);
+
 // Prints `report` (made for printing; not cloned) in `printerFont` on the
 // printer chosen in the print dialog, or on the default printer without a
 // dialog. A report without pages makes an empty print job.

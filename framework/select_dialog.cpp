@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include <QBoxLayout>
+#include <QListWidget>
 #include <QPalette>
+#include <QScrollBar>
+#include <QStyle>
 #include <QWidget>
 
 #include "data/data_disk.h"
@@ -37,6 +41,16 @@ constexpr int kClearButton = 410;
 constexpr int kInstallButton = 430;
 constexpr int kHeadings[5] = {200, 210, 220, 230, 240};
 constexpr std::size_t kTextMax = 127;
+constexpr int kFigureGap = 3;  // pixels between the GB figures and the list's scroll bar
+
+// The box layout, at any depth under `layout`, that holds `widget`.
+QBoxLayout* LayoutHolding(QLayout* layout, QWidget* widget) {
+  if (!layout) return nullptr;
+  if (layout->indexOf(widget) >= 0) return qobject_cast<QBoxLayout*>(layout);
+  for (int i = 0; i < layout->count(); ++i)
+    if (QBoxLayout* found = LayoutHolding(layout->itemAt(i)->layout(), widget)) return found;
+  return nullptr;
+}
 
 const char* TemplateOf(std::uint8_t mode) {
   if (mode <= smOrganization) return "SELECTDATADISK";
@@ -133,6 +147,26 @@ void TSelectDialog::SetupWindow() {
   // The list and the headings in the dialog's colours.
   SetBackground(standingsBox_, colorBlack);
   for (int id : kHeadings) SetBackground(GetDlgItem(id), colorLightGray);
+  AlignHeadingsWithLines();
+}
+
+// The figures are drawn right-aligned at their headings' right ends: the
+// headings end where the list's lines end, left of its scroll bar, which is
+// always there so that the place does not move.
+void TSelectDialog::AlignHeadingsWithLines() {
+  QListWidget* list = standingsBox_->listWidget();
+  TWindow* last = GetDlgItem(kHeadings[4]);
+  if (!list || !last || !last->Widget() || !last->Widget()->parentWidget()) return;
+  list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  QBoxLayout* row = LayoutHolding(last->Widget()->parentWidget()->layout(), last->Widget());
+  if (!row) return;
+  const int bar = list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list->verticalScrollBar());
+  QMargins m = row->contentsMargins();
+  m.setLeft(m.left() + list->frameWidth());
+  m.setRight(m.right() + list->frameWidth() + bar + kFigureGap);
+  row->setContentsMargins(m);
+
 }
 
 void TSelectDialog::TransferData(TTransferDirection direction) {
@@ -399,13 +433,27 @@ bool TSelectDialog::CanClose() {
 
 void TSelectDialog::MeasureColumns(TDC& dc) {
   tm_ = dc.GetTextMetrics();
+  // From the left of the lines (the list's viewport).
+  QListWidget* list = standingsBox_->listWidget();
   TWindow* name = GetDlgItem(kHeadings[0]);
-  int left = name ? name->GetWindowRect().left : 0;
+  int left = list ? list->viewport()->mapToGlobal(QPoint(0, 0)).x()
+                  : name ? name->GetWindowRect().left : 0;
   for (int i = 0; i < 4; ++i) {
     TWindow* heading = GetDlgItem(kHeadings[i + 1]);
     columns_[i] = heading ? heading->GetWindowRect().right - left : 0;
   }
   columnsMeasured_ = true;
+  // Shown with its boxes filled, the dialog may need to be wider than it was
+  // made for its headings to keep their widths: it grows, and the lines are
+  // measured again.
+  QWidget* w = Widget();
+  if (w && w->layout() && w->width() < w->layout()->minimumSize().width()) {
+    QMetaObject::invokeMethod(w, [this, w] {
+      w->resize(w->size().expandedTo(w->layout()->minimumSize()));
+      columnsMeasured_ = false;
+      if (QListWidget* l = standingsBox_->listWidget()) l->viewport()->update();
+    }, Qt::QueuedConnection);
+  }
 }
 
 void TSelectDialog::WMDrawItem(TMessage& msg) {

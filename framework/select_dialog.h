@@ -85,6 +85,7 @@ class TSelectDialog : public THelpDialog {
   void IDInstallDataDisk(TMessage& msg);
   void WMDrawItem(TMessage& msg);
   void MeasureColumns(TDC& dc);
+  void AlignHeadingsWithLines();
   void PostFocus(TWindow* control);
   void ClearStandings();
 

@@ -3,6 +3,7 @@
 // handler that shows a real box; tests pre-answer and read back what was shown.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kt {
@@ -37,6 +38,10 @@ MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
 // Shows a box and returns the answer.
 int MessageBox(const std::string& text, const std::string& caption,
                unsigned flags = mbOk);
+
+// A message text with its line breaks as line feeds: in the suite's texts a
+// carriage return alone breaks the line (a CR LF pair is one break).
+std::string TextWithLineFeeds(std::string_view text);
 
 // The recording default (tests): every box is kept, and answered from the
 // queue of pre-set answers, else with the first button (Ok or Yes).

@@ -323,6 +323,26 @@ std::uint16_t GetPrivateProfileInt(const char* section, const char* key, int def
   return negative ? static_cast<std::uint16_t>(0u - number) : number;
 }
 
+namespace {
+
+// Every writer of the file holds its lock, so a temporary file of it that
+// is there under the lock was left by a writer that stopped before its
+// rename (ReplaceFileAtomically names them ".<name>.tmp...").
+void RemoveLeftTempFiles(const fs::path& path) {
+  const std::string prefix = "." + path.filename().string() + ".tmp";
+  std::error_code ec;
+  std::vector<fs::path> left;
+  for (auto it = fs::directory_iterator(path.parent_path(), ec);
+       !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    const std::string entry = it->path().filename().string();
+    if (entry.size() > prefix.size() && entry.compare(0, prefix.size(), prefix) == 0)
+      left.push_back(it->path());
+  }
+  for (const fs::path& file : left) fs::remove(file, ec);
+}
+
+}  // namespace
+
 bool WritePrivateProfileString(const char* section, const char* key, const char* value,
                                std::string_view fileName) {
   if (!section) return false;
@@ -356,6 +376,7 @@ bool WritePrivateProfileString(const char* section, const char* key, const char*
   // Found again under the lock: another program may have made it meanwhile.
   fs::path path = dir / name;
   if (std::optional<fs::path> found = FindFileNoCase(dir, name)) path = *found;
+  RemoveLeftTempFiles(path);
   std::optional<std::string> data = ReadWholeFile(path);
   if (!data) return false;  // never replace a file that could not be read
   IniText ini = ParseIni(*data);

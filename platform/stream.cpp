@@ -221,7 +221,9 @@ std::unique_ptr<TObject> TStream::GetNumbered(std::uint16_t& number) {
   number = ReadU16();
   if (!Ok() || number == 0) return nullptr;
   const Registry::Entry* entry = FindEntry(number);
-  if (entry == nullptr) {
+  const bool accepted =
+      accepted_.empty() || std::find(accepted_.begin(), accepted_.end(), number) != accepted_.end();
+  if (entry == nullptr || !accepted) {
     Error(stGetError, number);
     return nullptr;
   }

@@ -137,6 +137,11 @@ class TStream : public FieldReader<TStream>, public FieldWriter<TStream> {
     return nullptr;
   }
 
+  // Data from another program: from now on Get runs only the loaders of
+  // `numbers`, at any depth; any other number is stGetError with the number
+  // as information, before its loader runs. An empty list accepts every type.
+  void AcceptOnly(std::vector<std::uint16_t> numbers) { accepted_ = std::move(numbers); }
+
   // Objects nested deeper than this in one Get give stGetError (information 0),
   // so that a malformed stream cannot exhaust the stack.
   static constexpr int kMaxGetDepth = 256;
@@ -157,6 +162,7 @@ class TStream : public FieldReader<TStream>, public FieldWriter<TStream> {
   int status_ = stOk;
   int errorInfo_ = 0;
   int getDepth_ = 0;
+  std::vector<std::uint16_t> accepted_;
 };
 
 // A stream over bytes in memory. Writing beyond the end extends it (a gap

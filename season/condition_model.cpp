@@ -1,8 +1,9 @@
 #include "season/condition_model.h"
 
 // Fractions are computed in double; values kept between steps are rounded to
-// Real48, as the stored model holds them, so that comparisons at a table's
-// boundaries come out as they always have. nearest() rounds half to even.
+// Real48, as the stored model holds them, and so are the constants they are
+// compared with: a ratio exactly on a boundary (310 / 100 against 3.1) meets
+// it. nearest() rounds half to even.
 
 #include <algorithm>
 #include <array>
@@ -149,11 +150,11 @@ void InitialPlayerStatus(const TPlayer& player, const TPlayerStats* stats, int g
         closeShare = R48(double(p.losses + p.saves) / relief);
         reliefRate = R48(double(relief) / g);
       }
-      if (r.startGrade > 0 && startShare > 0.5)
-        role = startRate > 0.12 ? prStarter : prSpotStarter;
-      else if (reliefInnings > 1.5)
+      if (r.startGrade > 0 && startShare > R48(0.5))
+        role = startRate > R48(0.12) ? prStarter : prSpotStarter;
+      else if (reliefInnings > R48(1.5))
         role = prLongReliever;
-      else if (closeShare > 0.38 && reliefRate > 0.2)
+      else if (closeShare > R48(0.38) && reliefRate > R48(0.2))
         role = prStopper;
       else
         role = prShortReliever;
@@ -182,23 +183,26 @@ void InitialPlayerStatus(const TPlayer& player, const TPlayerStats* stats, int g
           : 0.0;
   const double obp = pa > 0 ? R48(double(long(b.hits) + b.walks + b.hitByPitch) / pa) : 0.0;
 
+  // Constants are held as the ratios are, so exact ratios meet them.
+  const double regularPerGame = R48(3.1);
   int role;
-  if (s >= (3 * g) / 4 || (s >= g / 2 && perGame >= 3.1))
+  if (s >= (3 * g) / 4 || (s >= g / 2 && perGame >= regularPerGame))
     role = prRegular;
   else if (versatility >= 3)
     role = prUtility;
   else if (r.platoonValue >= 3)
-    role = ((s >= g / 3 && perGame >= 3.1) || (s >= g / 2 && perGame >= 2.0)) ? prPlatoon
-                                                                               : prPartTime;
+    role = ((s >= g / 3 && perGame >= regularPerGame) || (s >= g / 2 && perGame >= R48(2.0)))
+               ? prPlatoon
+               : prPartTime;
   else
     role = prPartTime;
 
   static constexpr double kRoleUsage[] = {1.05, 1.2, 1.4, 1.1};  // roles 6-9
   double usage = R48(std::min(double(s) / g, double(pa) / (4.3 * g)) * kRoleUsage[role - prRegular]);
-  if (slg + obp < 0.6) usage = R48(std::max(0.93, usage));
+  if (R48(slg + obp) < R48(0.6)) usage = R48(std::max(R48(0.93), usage));
 
   int seasonFactor = 100;
-  if (role == prRegular && s >= g / 3 && s <= (3 * g) / 4 && perGame >= 3.4)
+  if (role == prRegular && s >= g / 3 && s <= (3 * g) / 4 && perGame >= R48(3.4))
     seasonFactor = Nearest(100.0 * s / g);
   seasonFactor = std::max(seasonFactor, 1);
 

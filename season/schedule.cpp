@@ -26,6 +26,7 @@
 #include "data/named_list.h"
 #include "data/open_files.h"
 #include "platform/binary.h"
+#include "platform/fatal.h"
 #include "platform/files.h"
 #include "platform/journal.h"
 #include "season/boxscore.h"
@@ -416,6 +417,21 @@ std::unique_ptr<TSchedule> TSchedule::Attach(TScheduleOwner& owner) {
     }
   }
   return std::make_unique<TSchedule>(&owner);
+}
+
+bool TSchedule::IsStoredForm(std::string_view data, TScheduleOwner& owner) {
+  // The loaders end the program on values they refuse; here that is an answer.
+  const FatalHandler previous = SetFatalHandler(nullptr);
+  bool ok = false;
+  try {
+    TScheduleStream s(data, &owner, std::string());
+    std::unique_ptr<TSchedule> schedule = s.Get<TSchedule>();
+    ok = s.Ok() && schedule != nullptr;
+  } catch (const FatalError&) {
+    ok = false;
+  }
+  SetFatalHandler(previous);
+  return ok;
 }
 
 void TSchedule::Save() {

@@ -193,6 +193,10 @@ class TSchedule : public TObject {
   // directory is missing. Other read errors end the program through
   // ReportFileError.
   static std::unique_ptr<TSchedule> Attach(TScheduleOwner& owner);
+  // Whether `data` reads as a stored schedule (the bytes of a SCHEDULE.ORG)
+  // for `owner`'s teams. Nothing is reported and the program goes on, also
+  // when a loader meets a value it does not accept.
+  static bool IsStoredForm(std::string_view data, TScheduleOwner& owner);
   // Flushes the status file; when modified, writes SCHEDULE.ORG whole
   // through a temporary file and a rename (a failure ends the program
   // through ReportFileError).

@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
-#include <QLocalServer>
 #include <QLocalSocket>
 #include <QObject>
 #include <QTimer>
@@ -18,16 +17,26 @@
 
 #include "platform/dde/dde_directory.h"
 #include "platform/dde/dde_frame.h"
+#include "platform/dde/dde_limits.h"
+#include "platform/dde/dde_listener.h"
 
 namespace kt::dde {
 namespace {
 
-constexpr int kHelloTimeoutMs = 10000;  // a connection must name its topic by then
 constexpr int kMaxQueuedPerLink = 64;   // transactions waiting for the callback
 constexpr int kCloseGraceMs = 30000;    // for replies still being written
 
 Instance* g_current = nullptr;
 std::uint32_t g_nextInstanceId = 1;
+
+}  // namespace
+
+ServerLimits& Limits() {
+  static ServerLimits limits;
+  return limits;
+}
+
+namespace {
 
 std::string FoldCase(std::string_view s) {
   std::string out(s);
@@ -112,6 +121,8 @@ class Instance::Impl : public std::enable_shared_from_this<Instance::Impl> {
     std::string topic;
     int queued = 0;
     FrameReader reader;
+    std::uint64_t framesTaken = 0;
+    std::uint64_t frameWatched = 0;  // the number of the frame being timed (framesTaken + 1), or 0
   };
   struct Work {
     enum Kind { kConnect, kTransaction, kDisconnect } kind;
@@ -151,7 +162,9 @@ class Instance::Impl : public std::enable_shared_from_this<Instance::Impl> {
   void Wake(std::uint64_t linkId, bool ended);
   void RunWait(Wait& w, std::uint32_t timeoutMs);
 
-  void OnNewConnection(QLocalServer* server);
+  void OnNewConnection(int fd);
+  void WatchPartialFrame(Link* link);
+  int ServerConnections() const;
   void OnClientConnected(std::uint64_t id);
   void OnReadyRead(std::uint64_t id);
   bool HandleMessage(Link* link, Message& m);
@@ -184,7 +197,7 @@ class Instance::Impl : public std::enable_shared_from_this<Instance::Impl> {
   std::uint64_t nextLink_ = 1;
   std::map<Hconv, std::uint64_t> convs_;
   Hconv nextConv_ = 1;
-  std::map<std::string, QLocalServer*> servers_;  // by socket name
+  std::map<std::string, Listener*> servers_;  // by socket name
   std::deque<Work> queue_;
   Wait* wait_ = nullptr;
   std::uint32_t nextTxid_ = 1;
@@ -205,7 +218,7 @@ void Instance::Impl::Shutdown() {
   links_.clear();
   convs_.clear();
   for (auto& [name, server] : servers_) {
-    server->close();
+    server->Close();
     server->deleteLater();
   }
   servers_.clear();
@@ -377,38 +390,20 @@ bool Instance::Impl::NameService(Hsz service, std::uint16_t command) {
       SetError(errSysError);
       return false;
     }
-    const QString path = ToQString(dir / name);
-    auto* server = new QLocalServer(&anchor_);
-    // No socket options: with them Qt binds elsewhere and renames the socket
-    // over the path, which would silently take a live program's service. The
-    // directory already keeps other users out.
-    if (!server->listen(path)) {
-      // A socket left by a program that ended is taken over; a live one is not.
-      QLocalSocket probe;
-      probe.connectToServer(path);
-      const bool live = probe.waitForConnected(500);
-      probe.abort();
-      if (live) {
-        delete server;
-        SetError(errDllUsage);
-        return false;
-      }
-      QLocalServer::removeServer(path);
-      if (!server->listen(path)) {
-        delete server;
-        SetError(errSysError);
-        return false;
-      }
+    auto* server = new Listener([this](int fd) { OnNewConnection(fd); }, &anchor_);
+    const Listener::Result listening = server->Listen((dir / name).string());
+    if (listening != Listener::Result::Listening) {
+      delete server;
+      SetError(listening == Listener::Result::InUse ? errDllUsage : errSysError);
+      return false;
     }
-    QObject::connect(server, &QLocalServer::newConnection, &anchor_,
-                     [this, server] { OnNewConnection(server); });
     servers_[name] = server;
     return true;
   }
   if (command & dnsUnregister) {
     if (service == 0) {
       for (auto& [n, s] : servers_) {
-        s->close();
+        s->Close();
         s->deleteLater();
       }
       servers_.clear();
@@ -419,7 +414,7 @@ bool Instance::Impl::NameService(Hsz service, std::uint16_t command) {
       SetError(errInvalidParameter);
       return false;
     }
-    it->second->close();
+    it->second->Close();
     it->second->deleteLater();
     servers_.erase(it);
     return true;
@@ -462,27 +457,52 @@ void Instance::Impl::Send(Link* link, const Message& m) {
   }
 }
 
-void Instance::Impl::OnNewConnection(QLocalServer* server) {
-  while (server->hasPendingConnections()) {
-    QLocalSocket* socket = server->nextPendingConnection();
-    socket->setParent(&anchor_);  // conversations outlive their service's registration
-    uid_t uid = 0;
-    pid_t pid = 0;
-    if (!PeerCredentials(static_cast<int>(socket->socketDescriptor()), &uid, &pid) ||
-        uid != ::geteuid()) {
-      socket->abort();
-      socket->deleteLater();
-      continue;
-    }
-    Link* link = NewLink(socket, true);
-    link->peerPid = pid;
-    const std::uint64_t id = link->id;
-    QTimer::singleShot(kHelloTimeoutMs, &anchor_, [this, id] {
-      Link* l = FindLink(id);
-      if (l && l->state == LinkState::AwaitHello) OnLinkClosed(id, false);
-    });
-    if (socket->bytesAvailable() > 0) OnReadyRead(id);
+int Instance::Impl::ServerConnections() const {
+  int n = 0;
+  for (const auto& [id, link] : links_)
+    if (link->serverSide && link->socket) ++n;
+  return n;
+}
+
+void Instance::Impl::OnNewConnection(int fd) {
+  uid_t uid = 0;
+  pid_t pid = 0;
+  if (ServerConnections() >= Limits().maxConnections ||
+      !PeerCredentials(fd, &uid, &pid) || uid != ::geteuid()) {
+    ::close(fd);  // refused at once
+    return;
   }
+  auto* socket = new QLocalSocket(&anchor_);  // conversations outlive their service's registration
+  if (!socket->setSocketDescriptor(fd, QLocalSocket::ConnectedState, QIODevice::ReadWrite)) {
+    ::close(fd);
+    delete socket;
+    return;
+  }
+  Link* link = NewLink(socket, true);
+  link->peerPid = pid;
+  const std::uint64_t id = link->id;
+  QTimer::singleShot(Limits().helloTimeoutMs, &anchor_, [this, id] {
+    Link* l = FindLink(id);
+    if (l && l->state == LinkState::AwaitHello) OnLinkClosed(id, false);
+  });
+  if (socket->bytesAvailable() > 0) OnReadyRead(id);
+}
+
+// A peer that begins a frame must finish it in time (a server holds no
+// half-sent frames for ever).
+void Instance::Impl::WatchPartialFrame(Link* link) {
+  if (link->reader.Buffered() == 0) {
+    link->frameWatched = 0;
+    return;
+  }
+  const std::uint64_t frame = link->framesTaken + 1;
+  if (link->frameWatched == frame) return;
+  link->frameWatched = frame;
+  const std::uint64_t id = link->id;
+  QTimer::singleShot(Limits().frameTimeoutMs, &anchor_, [this, id, frame] {
+    Link* l = FindLink(id);
+    if (l && l->state != LinkState::Closed && l->frameWatched == frame) OnLinkClosed(id, false);
+  });
 }
 
 void Instance::Impl::OnClientConnected(std::uint64_t id) {
@@ -511,7 +531,11 @@ void Instance::Impl::OnReadyRead(std::uint64_t id) {
   Message m;
   for (;;) {
     const FrameReader::Result r = link->reader.Next(m);
-    if (r == FrameReader::Result::NeedMore) return;
+    if (r == FrameReader::Result::NeedMore) {
+      if (link->serverSide) WatchPartialFrame(link);
+      return;
+    }
+    if (r == FrameReader::Result::Ready) ++link->framesTaken;
     if (r != FrameReader::Result::Ready || !HandleMessage(link, m)) {
       OnLinkClosed(id, false);  // oversized, malformed or out of turn: the peer is dropped
       return;

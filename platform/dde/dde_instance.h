@@ -35,7 +35,9 @@
 // Security: sockets live in a directory only the user can open; the user id of
 // the other end is checked when a connection is made, on both sides; frames
 // are bounded (kMaxFrameSize) and a peer that sends an oversized or malformed
-// frame is dropped.
+// frame is dropped. A server takes a bounded number of connections (more are
+// closed at once), drops a peer that does not finish a frame it began in time,
+// and keeps listening when it runs out of file descriptors (dde_limits.h).
 
 #include <cstdint>
 #include <functional>

@@ -5,9 +5,11 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include "platform/exit_steps.h"
 #include "platform/fatal.h"
 #include "platform/message_box.h"
 #include "platform/qt/dialog.h"
+#include "platform/qt/icon_resource.h"
 #include "platform/qt/mdi_client.h"
 #include "platform/qt/mdi_frame.h"
 #include "platform/qt/menu.h"
@@ -69,6 +71,7 @@ class TKeyFilter : public QObject {
 TApplication::TApplication(std::string_view name, int& argc, char** argv) : name_(name) {
   if (!QApplication::instance()) ownApp_ = std::make_unique<QApplication>(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
+  QApplication::setWindowIcon(IconResource(kProgramIcon));
   InstallQtHandlers();
   InstallKeyFilter();
   g_current = this;
@@ -90,6 +93,8 @@ TApplication::~TApplication() {
     QCoreApplication::instance()->removeEventFilter(keyFilter_.get());
   keyFilter_.reset();
   if (g_current == this) g_current = nullptr;
+  // The program's exit steps, while its boxes can still be shown.
+  if (ownApp_) RunExitSteps();
   ownApp_.reset();
 }
 

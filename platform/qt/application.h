@@ -35,7 +35,8 @@ inline constexpr int emInvalidMainWindow = -5;
 class TApplication {
  public:
   // Makes the toolkit's application object and installs the programs'
-  // handlers for fatal errors and message boxes.
+  // handlers for fatal errors and message boxes. Its end runs the program's
+  // exit steps (platform/exit_steps.h) before the toolkit goes.
   TApplication(std::string_view name, int& argc, char** argv);
   // Runs on the toolkit's application object that already exists (tests);
   // the handlers are left as they are.

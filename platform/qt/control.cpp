@@ -18,6 +18,7 @@
 #include <QStyledItemDelegate>
 
 #include "platform/qt/ansi_text.h"
+#include "platform/qt/icon_resource.h"
 #include "platform/qt/qt_dc.h"
 #include "platform/qt/window_widget.h"
 
@@ -275,6 +276,11 @@ void TStatic::ApplyTemplate(const TDialogItem& item) {
 
 QWidget* TStatic::CreateWidget(QWidget* parentWidget) {
   auto* l = new TControlWidget<QLabel>(this, parentWidget);
+  if (IsIcon()) {
+    l->setPixmap(IconResource(Attr.title));  // nothing shown for an unknown name
+    l->setAlignment(Qt::AlignCenter);
+    return l;
+  }
   l->setTextFormat(Qt::PlainText);
   unsigned align = Attr.style & 0x3;
   l->setAlignment((align == SS_RIGHT    ? Qt::AlignRight
@@ -285,9 +291,16 @@ QWidget* TStatic::CreateWidget(QWidget* parentWidget) {
   return l;
 }
 
+bool TStatic::IsIcon() const {
+  return TemplateItem() && TemplateItem()->kind == TDialogItem::Kind::icon;
+}
+
 void TStatic::SetCaption(std::string_view text) {
   Attr.title = std::string(text);
-  if (auto* l = qobject_cast<QLabel*>(Widget()))
+  auto* l = qobject_cast<QLabel*>(Widget());
+  if (l && IsIcon())
+    l->setPixmap(IconResource(text));
+  else if (l)
     l->setText((Attr.style & SS_NOPREFIX) ? FromAnsi(text) : WithoutPrefix(text));
 }
 

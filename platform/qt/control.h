@@ -183,6 +183,9 @@ class TStatic : public TControl {
   void SetText(std::string_view text) { SetCaption(text); }
   std::string GetText() const { return GetCaption(); }
   void Transfer(TTransferField& field, TTransferDirection direction) override;
+  // An icon control of a template: its text names an icon resource
+  // (platform/qt/icon_resource.h), which it shows.
+  bool IsIcon() const;
 
  protected:
   QWidget* CreateWidget(QWidget* parentWidget) override;

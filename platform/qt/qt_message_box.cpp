@@ -1,5 +1,6 @@
 #include "platform/qt/qt_message_box.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 
@@ -8,6 +9,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "platform/exit_steps.h"
 #include "platform/qt/ansi_text.h"
 
 namespace kt {
@@ -16,19 +18,7 @@ namespace {
 std::deque<int> g_answers;
 std::vector<ShownMessage> g_shown;
 
-QString BoxText(const std::string& text) {
-  // A carriage return alone breaks the line, as in the suite's texts.
-  std::string s;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r') {
-      s += '\n';
-      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else {
-      s += text[i];
-    }
-  }
-  return FromAnsi(s);
-}
+QString BoxText(const std::string& text) { return FromAnsi(TextWithLineFeeds(text)); }
 
 }  // namespace
 
@@ -38,6 +28,13 @@ int TQtMessageBox::Show(const std::string& text, const std::string& caption, uns
     int answer = g_answers.front();
     g_answers.pop_front();
     return answer;
+  }
+  if (!QApplication::instance()) {
+    // The toolkit is gone (a box asked for at exit): the text goes to the
+    // error output, and the answer is the first button's.
+    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+    const unsigned set = flags & 0x000F;
+    return set == mbYesNoCancel || set == mbYesNo ? idYes : idOk;
   }
   QMessageBox box(QApplication::activeWindow());
   box.setObjectName(QStringLiteral("MessageBox"));
@@ -98,6 +95,7 @@ void QtFatalHandler(int code, const std::string& message, const std::string& cap
     box.setObjectName(QStringLiteral("MessageBox"));
     box.exec();
   }
+  RunExitSteps();
   std::exit(code);
 }
 

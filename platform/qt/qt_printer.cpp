@@ -1,10 +1,14 @@
 #include "platform/qt/qt_printer.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cmath>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFontDialog>
 #include <QGuiApplication>
 #include <QPainter>
@@ -69,6 +73,23 @@ std::string SafeFileName(const std::string& title) {
   while (!name.empty() && name.front() == ' ') name.erase(name.begin());
   while (!name.empty() && name.back() == ' ') name.pop_back();
   return name.empty() ? std::string("Report") : name;
+}
+
+// <dir>/<name>.pdf, or "<name> (2).pdf", "<name> (3).pdf"... when the name
+// is taken: an existing file is never replaced. The file is made (empty) at
+// once so that nothing else takes the name. Empty when none can be made.
+std::filesystem::path NewPdfFile(const std::filesystem::path& dir, const std::string& name) {
+  for (int n = 1; n < 10000; ++n) {
+    const std::filesystem::path path =
+        dir / (name + (n == 1 ? std::string() : " (" + std::to_string(n) + ")") + ".pdf");
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+      ::close(fd);
+      return path;
+    }
+    if (errno != EEXIST) return {};
+  }
+  return {};
 }
 
 class TQtDevices : public TDeviceProvider {
@@ -149,14 +170,25 @@ bool TPrinter::Print(QWidget* owner, TPrintout& printout) {
   pagesPrinted_ = 0;
   if (!printer_) return false;
   printer_->setDocName(FromAnsi(printout.Title()));
+  std::filesystem::path madeFile;
   if (toDefaultFile_) {
     QString dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (dir.isEmpty()) dir = QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
-    printer_->setOutputFileName(dir + "/" + FromAnsi(SafeFileName(printout.Title())) + ".pdf");
+    madeFile = NewPdfFile(QFile::encodeName(dir).toStdString(), SafeFileName(printout.Title()));
+    if (madeFile.empty()) return false;
+    printer_->setOutputFileName(QFile::decodeName(madeFile.c_str()));
   }
+  // A job that fails or is cancelled leaves no file of its own behind.
+  auto dropMadeFile = [&madeFile] {
+    std::error_code ec;
+    if (!madeFile.empty()) std::filesystem::remove(madeFile, ec);
+  };
   const TSize pageSize = PageSize();
   QPainter painter;
-  if (!painter.begin(printer_.get())) return false;
+  if (!painter.begin(printer_.get())) {
+    dropMadeFile();
+    return false;
+  }
 
   std::unique_ptr<QProgressDialog> progress;
   if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
@@ -187,9 +219,14 @@ bool TPrinter::Print(QWidget* owner, TPrintout& printout) {
   if (cancelled) {
     printer_->abort();
     painter.end();
+    dropMadeFile();
     return false;
   }
-  return painter.end();
+  if (!painter.end()) {
+    dropMadeFile();
+    return false;
+  }
+  return true;
 }
 
 void InstallQtDevices() {

@@ -6,7 +6,8 @@
 //
 // Without a system printer the printer is the PDF writer: the print dialog
 // offers printing to a file, and the default printer writes
-// <Documents>/<document title>.pdf.
+// <Documents>/<document title>.pdf, or "<title> (2).pdf" and so on when that
+// file exists (an existing file is never replaced).
 
 #include <filesystem>
 #include <memory>

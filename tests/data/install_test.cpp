@@ -14,6 +14,7 @@
 #include "data/ini_settings.h"
 #include "data/install_data_disk.h"
 #include "data/install_records.h"
+#include "data/install_source.h"
 #include "data/lineup_list.h"
 #include "data/organization.h"
 #include "data/player_list.h"
@@ -24,207 +25,20 @@
 #include "season/schedule.h"
 #include "tests/support/disk_fixture.h"
 #include "tests/support/file_bytes.h"
+#include "tests/data/install_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace kt {
 namespace {
 
 namespace fs = std::filesystem;
-using Files = std::map<std::string, std::string>;
-
-void WriteAll(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
-std::string LrecsBytes(const TLrecsRecord& rec) {
-  std::vector<std::uint8_t> bytes;
-  ByteWriter w(bytes);
-  w.WriteU8(rec.flags);
-  w.WriteU8(rec.leagueCount);
-  w.WriteU8(rec.divisionCount);
-  w.WriteU8(rec.teamCount);
-  w.WriteShortStringField(rec.name, 25);
-  for (const std::string& league : rec.leagueNames) w.WriteShortStringField(league, 21);
-  for (const auto& d : rec.divisions) {
-    w.WriteShortStringField(d.name, 21);
-    w.WriteI8(d.leagueNumber);
-    w.WriteU8(0);
-  }
-  for (const auto& t : rec.teams) {
-    w.WriteU16(t.recordNumber);
-    w.WriteI8(t.leagueNumber);
-    w.WriteI8(t.divisionNumber);
-    w.WriteU16(t.wins);
-    w.WriteU16(t.losses);
-  }
-  return {bytes.begin(), bytes.end()};
-}
-
-std::string TrecsBytes(const TTrecsRecord& rec) {
-  std::vector<std::uint8_t> bytes;
-  ByteWriter w(bytes);
-  w.WriteShortStringField(rec.city, 15);
-  w.WriteShortStringField(rec.nickname, 13);
-  for (std::uint16_t n : rec.roster) w.WriteU16(n);
-  for (const auto& lineup : rec.lineups) {
-    w.WriteShortStringField(lineup.name, 15);
-    for (const auto& slot : lineup.slots) {
-      w.WriteU8(slot.rosterPlace);
-      w.WriteU8(slot.position);
-    }
-  }
-  return {bytes.begin(), bytes.end()};
-}
-
-TTrecsRecord Team(std::string city, std::string nickname, std::vector<std::uint16_t> roster) {
-  TTrecsRecord t;
-  t.city = std::move(city);
-  t.nickname = std::move(nickname);
-  for (std::size_t i = 0; i < roster.size(); ++i) t.roster[i] = roster[i];
-  return t;
-}
-
-// The season 1993 (code S93) with the ten players of the fixture squad:
-//
-//   record 1 "Test  Baseball"  (flags 0x41)
-//     league 1 "American  League": division 1 "East": Sox (TRECS 2), Knights (1)
-//     league 2 "National League":  Cubs (3), no division
-//     division 2 "Central" under no league: Oaks (4)
-//   record 2  flags 0
-//   record 3 "Spare"  (flags 1): Oaks (4) directly under the organization
-//
-// The Knights have lineups "Regular" (roster places 1, 2, an invalid 27,
-// and 3 as the pitcher), "  Spare  " and a second "Regular".
-struct SourceSpec {
-  std::vector<test::FixturePlayer> players = test::SampleSquad();
-  std::vector<TLrecsRecord> leagues;
-  std::vector<TTrecsRecord> teams;
-  std::string schedule = "schedule bytes";
-
-  SourceSpec() {
-    TLrecsRecord main;
-    main.flags = 0x41;
-    main.leagueCount = 2;
-    main.divisionCount = 2;
-    main.teamCount = 4;
-    main.name = "Test  Baseball";
-    main.leagueNames = {"American  League", "National League"};
-    main.divisions[0] = {"East", 1};
-    main.divisions[1] = {"Central", 0};
-    main.teams[0] = {2, 1, 1, 10, 5};
-    main.teams[1] = {1, 1, 1, 9, 4};
-    main.teams[2] = {3, 2, 0, 3, 2};
-    main.teams[3] = {4, 0, 2, 8, 8};
-    TLrecsRecord spare;
-    spare.flags = 1;
-    spare.teamCount = 1;
-    spare.name = "Spare";
-    spare.teams[0] = {4, 0, 0, 1, 1};
-    leagues = {main, TLrecsRecord{}, spare};
-
-    TTrecsRecord knights = Team("New  York", "Knights", {3, 4, 8, 0, 3});
-    knights.lineups[0].name = "Regular";
-    knights.lineups[0].slots[0] = {1, 2};
-    knights.lineups[0].slots[1] = {2, 3};
-    knights.lineups[0].slots[2] = {27, 4};
-    knights.lineups[0].slots[9] = {3, 1};
-    knights.lineups[1].name = "  Spare  ";
-    knights.lineups[2].name = "Regular";
-    knights.lineups[2].slots[0] = {2, 7};
-    teams = {knights, Team("Boston", "Sox", {1, 2, 7}), Team("Chicago", "Cubs", {}),
-             Team("Oakland", "Oaks", {5, 6})};
-  }
-
-  Files ToFiles() const {
-    Files files;
-    files["YEAR.DAT"] = "1993\r\n";
-    std::string p, n, s;
-    std::uint16_t pitchRecord = 0;
-    for (const auto& player : players) {
-      auto rec = player.rec.ToBytes();
-      p.append(rec.begin(), rec.end());
-      TNStatRec batting = player.batting;
-      batting.pitchRecord = player.pitching ? ++pitchRecord : 0;
-      auto b = batting.ToBytes();
-      n.append(b.begin(), b.end());
-      if (player.pitching) {
-        auto q = player.pitching->ToBytes();
-        s.append(q.begin(), q.end());
-      }
-    }
-    files["PLAYERS.S93"] = p;
-    files["NSTAT.S93"] = n;
-    files["PSTAT.S93"] = s;
-    for (const auto& rec : leagues) files["LRECS.S93"] += LrecsBytes(rec);
-    for (const auto& rec : teams) files["TRECS.S93"] += TrecsBytes(rec);
-    files["SCHEDULE.001"] = schedule;
-    return files;
-  }
-};
-
-class InstallTest : public test::TempDirTest {
- protected:
-  void SetUp() override {
-    TempDirTest::SetUp();
-    DataModelUnitInit();
-    OrganizationUnitInit();
-    RulesUnitInit();
-    ScheduleUnitInit();
-    fs::create_directories(installDir());
-    test::DiskFixture::SetInstallPath(installDir());
-    FreeDataDisks();
-  }
-  void TearDown() override {
-    FreeDataDisks();
-    TempDirTest::TearDown();
-  }
-
-  fs::path installDir() const { return dir() / "install"; }
-  fs::path sourceDir() const { return dir() / "season93"; }
-  std::string IniText() const { return test::ReadFileBytes(IniFilePath()); }
-
-  void WriteSource(const Files& files) {
-    fs::create_directories(sourceDir());
-    for (const auto& [name, bytes] : files) WriteAll(sourceDir() / name, bytes);
-  }
-  void WriteSource(const SourceSpec& fontSpec = {}) { WriteSource(fontSpec.ToFiles()); }
-
-  // An entry of the season's year naming PLAYERS.S93 with its checksum.
-  TDiskEntry RegisteredEntry(std::uint16_t number, const std::string& dirName) const {
-    TDiskEntry entry(number);
-    entry.secondNumber = 1993;
-    entry.title = "1993 Season";
-    entry.dirName = dirName;
-    entry.fileCount = 1;
-    entry.files[0].fileName = "PLAYERS.S93";
-    TDate date;
-    std::int32_t checksum = 0;
-    EXPECT_TRUE(FileChecksum(sourceDir() / "PLAYERS.S93", date, checksum));
-    entry.files[0].hasDate = true;
-    entry.files[0].date = date;
-    entry.files[0].hasChecksum = true;
-    entry.files[0].checksum = checksum;
-    return entry;
-  }
-  void WriteSourceRegistry(const TDiskEntry& entry) {
-    WriteAll(sourceDir() / "S93.INI",
-             "[Data Disks]\r\n" + std::to_string(entry.number) + "=" + entry.ValueText() + "\r\n");
-  }
-
-  // Everything in the install directory, by name.
-  std::vector<std::string> InstallDirEntries() const {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(installDir())) names.push_back(e.path().filename());
-    return names;
-  }
-
-  TOrganization* InstalledOrg(std::uint16_t diskNumber, std::uint16_t orgNumber) {
-    TDataDisk* disk = DataDisks()->Search(diskNumber);
-    if (disk == nullptr || disk->Organizations() == nullptr) return nullptr;
-    return disk->Organizations()->Search(orgNumber);
-  }
-};
+using test::Files;
+using test::InstallTest;
+using test::LrecsBytes;
+using test::SourceSpec;
+using test::Team;
+using test::TrecsBytes;
+using test::WriteAll;
 
 TEST_F(InstallTest, ExamineTellsWhatADirectoryIs) {
   WriteSource();
@@ -378,7 +192,7 @@ TEST_F(InstallTest, NewDiskBuildsItsOrganizations) {
   EXPECT_TRUE(fs::is_directory(disk / "ORG00001"));
   EXPECT_FALSE(fs::exists(disk / "ORG00002"));
   EXPECT_TRUE(fs::is_directory(disk / "ORG00003"));
-  EXPECT_EQ(test::ReadFileBytes(disk / "ORG00001" / "SCHEDULE.ORG"), "schedule bytes");
+  EXPECT_EQ(test::ReadFileBytes(disk / "ORG00001" / "SCHEDULE.ORG"), test::ScheduleBytes());
   EXPECT_FALSE(fs::exists(disk / "ORG00003" / "SCHEDULE.ORG"));
   EXPECT_EQ(InstallDirEntries(), std::vector<std::string>{"U-MINE.WDD"});
 
@@ -506,9 +320,7 @@ TEST_F(InstallTest, NewDiskNumbersSkipEveryKeyInUse) {
   WritePrivateProfileString(ini::kDataDisks, "32768", "0,,A,U-A,0", kIniFileName);
   // A key whose value the registry cannot use still holds its number.
   WritePrivateProfileString(ini::kDataDisks, "32769", "0,,B,../B,0", kIniFileName);
-  TDiskInstaller installer(kIniFileName);
-  installer.Examine(sourceDir());
-  const TInstallResult result = installer.Install("U-NEW", "New");
+  const TInstallResult result = InstallSource("U-NEW", "New");
   ASSERT_TRUE(result.ok) << result.error;
   EXPECT_EQ(result.number, 32770);
 }
@@ -530,9 +342,7 @@ TEST_F(InstallTest, InstallRefusals) {
   const std::string iniBefore = IniText();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TDiskInstaller installer(kIniFileName);
-    installer.Examine(sourceDir());
-    const TInstallResult result = installer.Install(c.diskName, c.title);
+    const TInstallResult result = InstallSource(c.diskName, c.title);
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.error.substr(0, c.error.size()), c.error);
   }
@@ -548,7 +358,7 @@ TEST_F(InstallTest, InstallRefusals) {
 TEST_F(InstallTest, BadSourcesAreRefusedWhole) {
   struct Case {
     const char* name;
-    std::function<void(SourceSpec&)> fontSpec;
+    std::function<void(SourceSpec&)> spec;
     std::function<void(Files&)> files;
     const char* file;  // named in the message
     const char* text;  // also in the message
@@ -557,8 +367,6 @@ TEST_F(InstallTest, BadSourcesAreRefusedWhole) {
   const Case cases[] = {
       {"missing NSTAT", none, [](Files& f) { f.erase("NSTAT.S93"); }, "NSTAT.S93", "missing"},
       {"missing PSTAT", none, [](Files& f) { f.erase("PSTAT.S93"); }, "PSTAT.S93", "missing"},
-      {"missing LRECS", none, [](Files& f) { f.erase("LRECS.S93"); }, "LRECS.S93", "missing"},
-      {"missing TRECS", none, [](Files& f) { f.erase("TRECS.S93"); }, "TRECS.S93", "missing"},
       {"short PLAYERS", none, [](Files& f) { f["PLAYERS.S93"].pop_back(); }, "PLAYERS.S93",
        "cut short"},
       {"short LRECS", none, [](Files& f) { f["LRECS.S93"].pop_back(); }, "LRECS.S93", "cut short"},
@@ -588,14 +396,35 @@ TEST_F(InstallTest, BadSourcesAreRefusedWhole) {
       {"roster player beyond the players", [](SourceSpec& s) { s.teams[3].roster[1] = 11; }, none,
        "TRECS.S93", "holds player 11"},
       {"unreadable schedule", none,
-       [](Files& f) { f.erase("SCHEDULE.001"); }, "SCHEDULE.001", "could not be copied"},
+       [](Files& f) { f.erase("SCHEDULE.001"); }, "SCHEDULE.001", "cannot be read"},
+      {"schedule cut to half", none,
+       [](Files& f) { f["SCHEDULE.001"].resize(f["SCHEDULE.001"].size() / 2); }, "SCHEDULE.001",
+       "do not read as a season schedule"},
+      {"schedule without its last byte", none,
+       [](Files& f) { f["SCHEDULE.001"].pop_back(); }, "SCHEDULE.001",
+       "do not read as a season schedule"},
+      {"schedule of other bytes", none, [](Files& f) { f["SCHEDULE.001"] = "schedule bytes"; },
+       "SCHEDULE.001", "do not read as a season schedule"},
+      {"schedule of another file type", none,
+       [](Files& f) { f["SCHEDULE.001"] = f["TRECS.S93"]; }, "SCHEDULE.001",
+       "do not read as a season schedule"},
+      {"missing TRECS", none, [](Files& f) { f.erase("TRECS.S93"); }, "TRECS.S93",
+       "is missing: LRECS.S93 needs it"},
+      {"missing LRECS", none, [](Files& f) { f.erase("LRECS.S93"); }, "LRECS.S93",
+       "is missing: TRECS.S93 needs it"},
+      {"damaged LRECS without TRECS", none,
+       [](Files& f) {
+         f.erase("TRECS.S93");
+         f["LRECS.S93"].pop_back();
+       },
+       "TRECS.S93", "is missing"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove_all(sourceDir());
-    SourceSpec fontSpec;
-    c.fontSpec(fontSpec);
-    Files files = fontSpec.ToFiles();
+    SourceSpec spec;
+    c.spec(spec);
+    Files files = spec.ToFiles();
     c.files(files);
     WriteSource(files);
     if (std::string(c.name) == "unreadable schedule") {
@@ -618,6 +447,82 @@ TEST_F(InstallTest, BadSourcesAreRefusedWhole) {
     EXPECT_EQ(IniText(), iniBefore);
     EXPECT_EQ(DataDisks()->Count(), 0);
   }
+}
+
+// A source of players only, without LRECS and TRECS, installs as a disk with
+// its players and no organization (its SCHEDULE files are not read); its
+// player files are checked as any source's.
+TEST_F(InstallTest, PlayersOnlySourceInstallsWithoutOrganizations) {
+  auto playersOnly = [] {
+    Files files = SourceSpec().ToFiles();
+    files.erase("LRECS.S93");
+    files.erase("TRECS.S93");
+    files["SCHEDULE.001"] = "not a schedule";
+    return files;
+  };
+  WriteSource(playersOnly());
+  TDiskInstaller installer(kIniFileName);
+  ASSERT_TRUE(installer.Examine(sourceDir()).newDisk);
+  const TInstallResult result = installer.Install("U-PLAY", "Players only");
+  ASSERT_TRUE(result.ok) << result.error;
+  EXPECT_EQ(result.organizations, 0);
+  EXPECT_EQ(result.note,
+            "No organization was built: the source holds no league and team records (LRECS.S93 "
+            "and TRECS.S93), so the data disk holds its players only. Organizations can be "
+            "built in BRAVELTO.");
+  std::vector<std::string> files;
+  for (const auto& e : fs::directory_iterator(result.diskDir)) files.push_back(e.path().filename());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"NSTAT.DAT", "PLAYERS.DAT", "PSTAT.DAT"}));
+  TDataDisk* disk = DataDisks()->Search(32768);
+  ASSERT_NE(disk, nullptr);
+  EXPECT_EQ(disk->Organizations()->Count(), 0);
+  ASSERT_NE(disk->PlayerByNumber(10), nullptr);
+  EXPECT_EQ(disk->PlayerByNumber(11), nullptr);
+
+  struct Refusal {
+    const char* name;
+    std::function<void(Files&)> damage;
+    const char* file;
+    const char* text;
+  };
+  const Refusal refusals[] = {
+      {"missing NSTAT", [](Files& f) { f.erase("NSTAT.S93"); }, "NSTAT.S93", "missing"},
+      {"missing PSTAT", [](Files& f) { f.erase("PSTAT.S93"); }, "PSTAT.S93", "missing"},
+      {"short PLAYERS", [](Files& f) { f["PLAYERS.S93"].pop_back(); }, "PLAYERS.S93",
+       "cut short"},
+      {"short NSTAT", [](Files& f) { f["NSTAT.S93"].resize(9 * TNStatRec::kSize); }, "NSTAT.S93",
+       "cut short"},
+      {"short PSTAT", [](Files& f) { f["PSTAT.S93"].pop_back(); }, "PSTAT.S93", "cut short"},
+  };
+  for (const Refusal& c : refusals) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(sourceDir());
+    Files source = playersOnly();
+    c.damage(source);
+    WriteSource(source);
+    TDiskInstaller refused(kIniFileName);
+    ASSERT_TRUE(refused.Examine(sourceDir()).IsDataDisk());
+    const TInstallResult r = refused.Install("U-BAD", "t");
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find(c.file), std::string::npos) << r.error;
+    EXPECT_NE(r.error.find(c.text), std::string::npos) << r.error;
+    EXPECT_FALSE(fs::exists(installDir() / "U-BAD.WDD"));
+  }
+}
+
+// League records that hold no organization install no organization either,
+// and the user is told so.
+TEST_F(InstallTest, LeagueRecordsWithoutOrganizationsAreNoted) {
+  SourceSpec spec;
+  for (TLrecsRecord& rec : spec.leagues) rec.flags = 0;
+  WriteSource(spec);
+  const TInstallResult result = InstallSource("U-NONE", "None");
+  ASSERT_TRUE(result.ok) << result.error;
+  EXPECT_EQ(result.organizations, 0);
+  EXPECT_EQ(result.note,
+            "No organization was built: no record of LRECS.S93 holds an organization. "
+            "Organizations can be built in BRAVELTO.");
 }
 
 // The record layout read back from the bytes the test writes.

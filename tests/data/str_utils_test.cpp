@@ -180,6 +180,15 @@ TEST(RealToTextTest, Table) {
       {"no decimals", 12.4, 1, 0, "12"},
       {"small negative without decimals keeps its digit", -0.3, 1, 0, "-0"},
       {"negative above one", -1.25, 1, 2, "-1.25"},
+      {"a half goes up", 10.125, 1, 2, "10.13"},
+      {"a half with one decimal", 6.25, 1, 1, "6.3"},
+      {"a negative half goes down", -6.25, 1, 1, "-6.3"},
+      {"a half without decimals", 2.5, 1, 0, "3"},
+      {"a half below one", 0.0625, 1, 3, " .063"},
+      {"a padded half", 0.5625, 5, 3, " .563"},
+      {"a negative half below one", -0.125, 1, 2, " -.13"},
+      {"just below a half stays below", 2.675, 1, 2, "2.67"},  // 2.67499999...
+      {"just above a half goes up", 0.125000001, 1, 2, " .13"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(RealToText(c.value, c.width, c.decimals), c.expected) << c.name;

@@ -20,6 +20,9 @@ namespace kt::dde {
 namespace {
 
 using test::DdeCall;
+using test::Hello;
+using test::Le32;
+using test::RawPeer;
 using test::WaitFor;
 
 class DdeInstanceTest : public test::DdeTest {
@@ -395,40 +398,6 @@ TEST_F(DdeInstanceTest, RefusedDirectoryServesNothing) {
   EXPECT_EQ(inst_->GetLastError(), errSysError);
   EXPECT_EQ(inst_->Connect(H("KtTest"), H("Games")), 0u);
   EXPECT_EQ(inst_->GetLastError(), errSysError);
-}
-
-// A raw socket speaking to a registered service.
-class RawPeer {
- public:
-  explicit RawPeer(const std::filesystem::path& path) {
-    socket_.connectToServer(QString::fromStdString(path.string()));
-    socket_.waitForConnected(2000);
-    QObject::connect(&socket_, &QLocalSocket::readyRead, [this] { received_ += socket_.readAll(); });
-  }
-  void Send(const std::string& bytes) {
-    socket_.write(bytes.data(), static_cast<qint64>(bytes.size()));
-    socket_.flush();
-  }
-  void Send(const Message& m) { Send(EncodeFrame(m)); }
-  bool Connected() const { return socket_.state() == QLocalSocket::ConnectedState; }
-  QByteArray received_;
-
- private:
-  QLocalSocket socket_;
-};
-
-Message Hello(const std::string& topic) {
-  Message m;
-  m.type = MessageType::Connect;
-  m.service = "KtTest";
-  m.topic = topic;
-  return m;
-}
-
-std::string Le32(std::uint32_t v) {
-  std::string s(4, '\0');
-  for (int i = 0; i < 4; ++i) s[i] = static_cast<char>(v >> (8 * i));
-  return s;
 }
 
 TEST_F(DdeInstanceTest, BadFramesDropThePeer) {

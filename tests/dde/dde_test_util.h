@@ -2,6 +2,9 @@
 // Shared pieces of the DDE tests: an instance whose callback records every
 // call and answers through a handler, in a fresh DDE directory.
 
+#include <QLocalSocket>
+
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -9,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/dde/dde_frame.h"
 #include "platform/dde/dde_instance.h"
 #include "tests/support/dde_dir_test.h"
 
@@ -27,6 +31,41 @@ struct DdeCall {
   std::string text2;
   std::string bytes;  // the data handle's bytes
 };
+
+// A raw socket speaking to a registered service.
+class RawPeer {
+ public:
+  explicit RawPeer(const std::filesystem::path& path) {
+    socket_.connectToServer(QString::fromStdString(path.string()));
+    socket_.waitForConnected(2000);
+    QObject::connect(&socket_, &QLocalSocket::readyRead, [this] { received_ += socket_.readAll(); });
+  }
+  void Send(const std::string& bytes) {
+    socket_.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    socket_.flush();
+  }
+  void Send(const dde::Message& m) { Send(dde::EncodeFrame(m)); }
+  bool Connected() const { return socket_.state() == QLocalSocket::ConnectedState; }
+  QByteArray received_;
+
+ private:
+  QLocalSocket socket_;
+};
+
+// The connect message for `topic` of service "KtTest".
+inline dde::Message Hello(const std::string& topic) {
+  dde::Message m;
+  m.type = dde::MessageType::Connect;
+  m.service = "KtTest";
+  m.topic = topic;
+  return m;
+}
+
+inline std::string Le32(std::uint32_t v) {
+  std::string s(4, '\0');
+  for (int i = 0; i < 4; ++i) s[i] = static_cast<char>(v >> (8 * i));
+  return s;
+}
 
 class DdeTest : public DdeDirTest {
  protected:

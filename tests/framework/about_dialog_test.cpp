@@ -2,12 +2,16 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
+#include <QDir>
+#include <QImage>
 #include <QLabel>
 
 #include <gtest/gtest.h>
 
 #include "framework/about_dialog.h"
 #include "platform/qt/dialog_template.h"
+#include "platform/qt/icon_resource.h"
 #include "tests/framework/framework_test_util.h"
 
 namespace kt {
@@ -214,6 +218,29 @@ TEST(AboutDialog, CaptionAndFigures) {
     EXPECT_GE(GetFreeSystemResources(i), 0);
     EXPECT_LE(GetFreeSystemResources(i), 100);
   }
+}
+
+TEST(AboutDialog, ShowsTheProgramsLogo) {
+  const QPixmap logo = IconResource(kProgramIcon);
+  ASSERT_FALSE(logo.isNull()) << "icons/KTLOGO.xpm";
+  EXPECT_EQ(logo.size(), QSize(32, 32));
+  EXPECT_TRUE(IconResource("NOSUCHICON").isNull());
+
+  TAboutDialog dialog(nullptr, "Bravelto", "Version 1.00", "BRAVELTO");
+  std::string text;
+  QImage shown;
+  test::WhenDialogOpens([&](QDialog* d) {
+    auto* icon = test::Find<QLabel>(d, 200);
+    text = icon->text().toStdString();
+    shown = icon->pixmap().toImage();
+    QDir().mkpath("/tmp/kt-screens");
+    d->grab().save("/tmp/kt-screens/about-dialog.png");
+    d->reject();
+  });
+  dialog.Execute();
+  EXPECT_EQ(text, "") << "the logo's name is not shown";
+  ASSERT_FALSE(shown.isNull());
+  EXPECT_EQ(shown.convertToFormat(QImage::Format_ARGB32), logo.toImage().convertToFormat(QImage::Format_ARGB32));
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include <vector>
 
 #include <QComboBox>
+#include <QDir>
+#include <QImage>
+#include <QScrollBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -237,6 +240,39 @@ TEST_F(SelectDialogTest, NoDataDiskInstalledSaysSo) {
   Run(smDataDisk, s, [&](QDialog* q, TSelectDialog&) { Cancel(q); });
   ASSERT_FALSE(ShownMessages().empty());
   EXPECT_EQ(ShownMessages()[0].caption, "Important !");
+}
+
+TEST_F(SelectDialogTest, GamesBehindColumnIsInsideTheListInEveryMode) {
+  // Enough teams for the list's scroll bar.
+  for (int i = 1; i <= 10; ++i) small.org->AddTeam(small.national, "Team " + std::to_string(i), "City", "");
+  TSelection s;
+  s.SetItem(small.org);
+  QDir().mkpath("/tmp/kt-screens");
+  for (std::uint8_t mode : {smDataDisk, smTeam, smTeams}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    Run(mode, s, [&](QDialog* q, TSelectDialog& d) {
+      auto* list = test::Find<QListWidget>(q, 300);
+      test::ProcessEvents();
+      QImage shot = q->grab().toImage();  // draws the lines, which places the columns
+      shot.save(QString("/tmp/kt-screens/select-dialog-%1.png").arg(mode));
+      ASSERT_TRUE(list->verticalScrollBar()->isVisible());
+      const int* columns = d.ColumnPositions();
+      // The right-aligned figures end inside the list's visible lines.
+      EXPECT_GT(columns[3], columns[2]);
+      EXPECT_LE(columns[3], list->viewport()->width() - 2) << "GB under the scroll bar";
+      // The leader's "-" is drawn: light pixels near the GB column's end on a team line.
+      const QRect line = list->visualItemRect(list->item(LineOf(d, small.boston)));
+      const QPoint origin = list->viewport()->mapTo(q, QPoint(0, 0));
+      int ink = 0;
+      for (int x = columns[3] - 12; x < columns[3]; ++x)
+        for (int y = line.top(); y <= line.bottom(); ++y) {
+          const QColor c = shot.pixelColor(origin + QPoint(x, y));
+          if (c.lightness() > 160) ++ink;
+        }
+      EXPECT_GT(ink, 0) << "the leader's \"-\"";
+      Cancel(q);
+    });
+  }
 }
 
 TEST(DataDiskCaption, CutAtTheApostropheOnlyOnDisk1900) {

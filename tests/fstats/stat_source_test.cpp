@@ -244,6 +244,28 @@ TEST(DerivedFieldCases, EdgeCases) {
   EXPECT_EQ(Ask(negative, 451).IntValue(), -3);
 }
 
+// Statistics exactly halfway between two shown values go away from zero.
+TEST(DerivedFieldCases, HalvesRoundAwayFromZero) {
+  struct Case {
+    const char* name;
+    std::map<int, int> raw;
+    int field;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"ERA 27 x 3 / 8 = 10.125", {{100, 8}, {107, 3}}, 124, "10.13"},
+      {"SBP 100 x 1 / 16 = 6.25", {{49, 1}, {50, 15}}, 52, "6.3"},
+      {"AVG 1 / 16 = .0625", {{3, 16}, {4, 1}}, 26, " .063"},
+      {"AVG 3 / 8 = .375 needs no rounding", {{3, 8}, {4, 3}}, 26, " .375"},
+      {"ERA 27 x 1 / 10 = 2.7", {{100, 10}, {107, 1}}, 124, "2.70"},
+  };
+  for (const Case& c : cases) {
+    TFixtureRow row;
+    row.Set(c.raw);
+    EXPECT_EQ(Ask(row, c.field).DisplayText(), c.text) << c.name;
+  }
+}
+
 TEST(DerivedFieldCases, OperandStatusesCarryThrough) {
   TFixtureRow row;
   row.Set({{3, 40}, {11, 4}, {12, 1}, {13, 1}});

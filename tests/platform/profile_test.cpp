@@ -248,6 +248,22 @@ TEST_F(ProfileTest, RewriteLeavesNoTemporaryFiles) {
   EXPECT_EQ(names, (std::vector<std::string>{".test.ini.lock", "TEST.INI"}));
 }
 
+// A writer that stopped between writing its temporary file and the rename
+// leaves the temporary file; the next write removes it, and only it.
+TEST_F(ProfileTest, WriteRemovesTemporaryFilesLeftByAStoppedWriter) {
+  ASSERT_TRUE(Write("S", "K", "old"));
+  WriteFile(winDir() / ".TEST.INI.tmp4242-0", "[S]\nK=half");
+  WriteFile(winDir() / ".TEST.INI.tmp4242-7", "");
+  WriteFile(winDir() / ".OTHER.INI.tmp4242-0", "x");
+  ASSERT_TRUE(Write("S", "K", "new"));
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(winDir()))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{".OTHER.INI.tmp4242-0", ".test.ini.lock", "TEST.INI"}));
+  EXPECT_EQ(Get("S", "K"), "new");
+}
+
 TEST_F(ProfileTest, UnreadableFileIsNotReplaced) {
   fs::create_directories(ini());  // a directory where the file should be
   EXPECT_FALSE(Write("S", "K", "v"));

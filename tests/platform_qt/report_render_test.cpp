@@ -5,6 +5,8 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
+#include <cstdlib>
 
 #include <QApplication>
 #include <QFont>
@@ -114,6 +116,42 @@ TEST_F(ReportRenderTest, CancelledJobStops) {
   TPrinter::SetCancelBeforePage(2);
   EXPECT_FALSE(printer.Print(nullptr, printout));
   EXPECT_EQ(printer.PagesPrinted(), 1);
+}
+
+TEST_F(ReportRenderTest, DefaultPrinterNeverReplacesAFile) {
+  // Documents is <HOME>/Documents without a user-dirs.dirs.
+  const test::ScopedEnv home("HOME", dir().string());
+  const test::ScopedEnv config("XDG_CONFIG_HOME", (dir() / "config").string());
+  const std::filesystem::path docs = dir() / "Documents";
+  std::filesystem::create_directories(docs);
+  {
+    std::ofstream(docs / "Sections.pdf") << "the user's own file";
+    std::ofstream(docs / "Sections (2).pdf") << "an earlier print";
+  }
+  TSectionReport report;
+  std::vector<std::string> made;
+  for (int job = 0; job < 2; ++job) {
+    TPrinter printer;
+    ASSERT_TRUE(printer.Setup(nullptr, true));
+    if (printer.Printer().outputFormat() != QPrinter::PdfFormat)
+      GTEST_SKIP() << "a system printer is the default";
+    report.SetFont(&font_);
+    report.Measure(printer.DC());
+    report.Paginate(printer.DC());
+    TReportPrintout printout(&report, "Sections");
+    ASSERT_TRUE(printer.Print(nullptr, printout));
+    made.push_back(printer.Printer().outputFileName().toStdString());
+  }
+  const std::vector<std::string> expected = {(docs / "Sections (3).pdf").string(),
+                                             (docs / "Sections (4).pdf").string()};
+  EXPECT_EQ(made, expected);
+  auto text = [](const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  EXPECT_TRUE(text(docs / "Sections.pdf") == "the user's own file") << "replaced";
+  EXPECT_TRUE(text(docs / "Sections (2).pdf") == "an earlier print") << "replaced";
+  for (const std::string& path : made) EXPECT_EQ(PdfPageCount(path), 3) << path;
 }
 
 TEST_F(ReportRenderTest, RenderedToPng) {

@@ -133,6 +133,101 @@ TEST_F(InitialStatusTest, BatterRolesAndPlayRating) {
   }
 }
 
+// Ratios exactly on a boundary, and one step past it. The expected roles
+// follow from the rules: Regular at per game >= 3.1, Platoon at >= 3.1 for a
+// third of the games, Starter above a start rate of 0.12, Stopper above a
+// close share of 0.38 and a relief rate of 0.2, Long Reliever above 1.5
+// relief innings, the starting branch above a start share of 0.5.
+TEST_F(InitialStatusTest, RolesAtTheirBoundaries) {
+  struct BoundaryCase {
+    const char* name;
+    bool pitcher;
+    int platoon;             // batters
+    int games, pa;           // batters: games and plate appearances (all at bats)
+    PitchingLine line;       // pitchers
+    int startGrade, reliefGrade;
+    int basis;
+    int role;
+  };
+  const std::vector<BoundaryCase> cases = {
+      {"310 PA in 100 games is 3.1 a game", false, 0, 100, 310, {}, 0, 0, 162, prRegular},
+      {"309 PA in 100 games", false, 0, 100, 309, {}, 0, 0, 162, prPartTime},
+      {"platoon at 3.1 in a third of the games", false, 3, 60, 186, {}, 0, 0, 162, prPlatoon},
+      {"platoon below 3.1", false, 3, 60, 185, {}, 0, 0, 162, prPartTime},
+      {"platoon at 2.0 in half the games", false, 3, 81, 162, {}, 0, 0, 162, prPlatoon},
+      {"12 starts on a basis of 100", true, 0, 0, 0, {12, 12, 200, 5, 0}, 8, 0, 100,
+       prSpotStarter},
+      {"13 starts on a basis of 100", true, 0, 0, 0, {13, 13, 200, 5, 0}, 8, 0, 100, prStarter},
+      {"half his games started", true, 0, 0, 0, {20, 10, 180, 0, 0}, 10, 6, 100,
+       prShortReliever},
+      {"more than half started", true, 0, 0, 0, {21, 11, 180, 0, 0}, 10, 6, 100, prLongReliever},
+      {"close share 0.38", true, 0, 0, 0, {50, 0, 150, 4, 15}, 0, 7, 100, prShortReliever},
+      {"close share 0.40", true, 0, 0, 0, {50, 0, 150, 5, 15}, 0, 7, 100, prStopper},
+      {"relief rate 0.2", true, 0, 0, 0, {20, 0, 60, 5, 5}, 0, 7, 100, prShortReliever},
+      {"relief rate 0.21", true, 0, 0, 0, {21, 0, 63, 5, 6}, 0, 7, 100, prStopper},
+      {"1.5 relief innings", true, 0, 0, 0, {50, 0, 225, 0, 0}, 0, 7, 100, prShortReliever},
+      {"more than 1.5 relief innings", true, 0, 0, 0, {50, 0, 226, 0, 0}, 0, 7, 100,
+       prLongReliever},
+  };
+  for (const BoundaryCase& c : cases) {
+    TPlayerRec r;
+    TNStatRec batting;
+    TPStatRec pitching;
+    if (c.pitcher) {
+      r.position = 1;
+      r.startGrade = static_cast<std::int8_t>(c.startGrade);
+      r.reliefGrade = static_cast<std::int8_t>(c.reliefGrade);
+      r.startDurability = r.reliefDurability = 1;
+      batting.pitchRecord = 1;
+      pitching.gamesPitched = static_cast<std::uint8_t>(c.line.games);
+      pitching.gamesStarted = static_cast<std::uint8_t>(c.line.started);
+      pitching.outsPitched = static_cast<std::uint16_t>(c.line.outs);
+      pitching.losses = static_cast<std::uint8_t>(c.line.losses);
+      pitching.saves = static_cast<std::uint8_t>(c.line.saves);
+    } else {
+      r.position = 7;
+      r.fielding[6] = 5;
+      r.platoonValue = static_cast<std::int8_t>(c.platoon);
+      batting.gamesPlayed = static_cast<std::uint16_t>(c.games);
+      batting.atBats = static_cast<std::uint16_t>(c.pa);
+      batting.hits = static_cast<std::uint16_t>(c.pa / 4);
+    }
+    EXPECT_EQ(Initial(r, batting, pitching, c.basis).role, c.role) << c.name;
+  }
+}
+
+// The season factor starts at 3.4 a game; the usage floor of 0.93 applies
+// below an SLG + OBP of 0.6.
+TEST_F(InitialStatusTest, SeasonFactorAndUsageFloorAtTheirBoundaries) {
+  struct Case {
+    const char* name;
+    int games, atBats, hits;
+    int seasonFactor, playRating;
+  };
+  // 100 of 162 games: factor nearest(61.73) = 62; usage 340 / (4.3 x 162)
+  // x 1.05 = 0.5125, play rating nearest(512.5 / 0.62) = 827; with 339 PA
+  // usage 0.5110 and factor 100: 511. 20 games, 100 at bats, 30 hits (SLG
+  // and OBP .300): usage 20 / 162 x 1.1 = 0.1358, 136; 29 hits: 930.
+  const Case cases[] = {
+      {"340 PA in 100 games is 3.4 a game", 100, 340, 110, 62, 827},
+      {"339 PA in 100 games", 100, 339, 110, 100, 511},
+      {"SLG + OBP of 0.6 is not floored", 20, 100, 30, 100, 136},
+      {"SLG + OBP below 0.6 is floored", 20, 100, 29, 100, 930},
+  };
+  for (const Case& c : cases) {
+    TPlayerRec r;
+    r.position = 7;
+    r.fielding[6] = 5;
+    TNStatRec b;
+    b.gamesPlayed = static_cast<std::uint16_t>(c.games);
+    b.atBats = static_cast<std::uint16_t>(c.atBats);
+    b.hits = static_cast<std::uint16_t>(c.hits);
+    const TPlayerStatusRec rec = Initial(r, b, TPStatRec{});
+    EXPECT_EQ(rec.seasonFactor, c.seasonFactor) << c.name;
+    EXPECT_EQ(rec.playRating, c.playRating) << c.name;
+  }
+}
+
 TEST_F(InitialStatusTest, NewRecordWithoutStatistics) {
   TPlayerRec r;
   r.position = 1;

@@ -411,3 +411,41 @@ TEST_F(ScheduleFileTest, DeleteFilesQueuesTheSeasonFiles) {
 
 }  // namespace
 }  // namespace kt
+
+namespace kt {
+namespace {
+
+[[noreturn]] void EndingHandler(int, const std::string&, const std::string&) {
+  throw std::logic_error("the program would end");
+}
+
+// Checking bytes that may be a stored schedule answers; it never ends the
+// program, also when a loader refuses what it reads.
+TEST_F(SeasonTest, StoredFormIsCheckedWithoutEndingTheProgram) {
+  schedule->AddGame(0, 1, 2, gkNight);
+  schedule->AddGame(1, 4, 5, gkDay);
+  schedule->SetGameStatus(1, 0, 0, gsRegulation);
+  const std::string whole = schedule->StoredForm();
+  // A game result (1236) whose reserved reference is set: its loader ends
+  // the program with a run-time error.
+  const std::string refusedResult("\xd4\x04\x01\x00\x00\x00\x00\x01", 8);
+  struct Case {
+    const char* name;
+    std::string data;
+    bool readable;
+  };
+  const Case cases[] = {
+      {"the whole schedule", whole, true},
+      {"cut to half", whole.substr(0, whole.size() / 2), false},
+      {"without its last byte", whole.substr(0, whole.size() - 1), false},
+      {"empty", "", false},
+      {"a game result its loader refuses", refusedResult, false},
+  };
+  const FatalHandler previous = SetFatalHandler(&EndingHandler);
+  for (const Case& c : cases)
+    EXPECT_EQ(TSchedule::IsStoredForm(c.data, *org), c.readable) << c.name;
+  EXPECT_EQ(SetFatalHandler(previous), &EndingHandler);
+}
+
+}  // namespace
+}  // namespace kt

@@ -66,6 +66,7 @@ bool ReadSide(TStream& s, TServedSide& side) {
 
 bool DecodeGameListReply(std::string_view data, TGameListReply& out, std::string& error) {
   TMemoryStream s(data);
+  s.AcceptOnly({kRegGameList, kRegGameListItem});
   out.text = s.ReadText();
   out.list = GetObjectOf<TGameList>(s, kRegGameList);
   if (!s.Ok()) {
@@ -77,6 +78,8 @@ bool DecodeGameListReply(std::string_view data, TGameListReply& out, std::string
 
 bool DecodeAuthorization(std::string_view data, TAuthorization& out, std::string& error) {
   TMemoryStream s(data);
+  // The manager is read by hand (ReadManager).
+  s.AcceptOnly({kRegRules, kRegLineup, kRegPlayerGameStatus});
   out.rules = GetObjectOf<TRules>(s, kRegRules);
   out.name = s.ReadText();
   out.title = s.ReadText();

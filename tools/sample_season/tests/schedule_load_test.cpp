@@ -8,39 +8,11 @@
 
 #include "data/lineup_list.h"
 #include "season/schedule.h"
-#include "season/schedule_owner.h"
+#include "season/team_set_owner.h"
 #include "tools/sample_season/sample_season.h"
 
 namespace kt {
 namespace {
-
-// An organization of teams 1..count with no lineups of its own.
-class TeamsOwner : public TScheduleOwner {
- public:
-  explicit TeamsOwner(int count) : count_(count) {}
-  std::string DirPath() const override { return {}; }
-  std::uint16_t Number() const override { return 1; }
-  TDataDisk* DataDisk() const override { return nullptr; }
-  std::vector<std::int16_t> TeamIds() const override {
-    std::vector<std::int16_t> ids;
-    for (int i = 1; i <= count_; ++i) ids.push_back(static_cast<std::int16_t>(i));
-    return ids;
-  }
-  bool HasTeam(std::int16_t id) const override { return id >= 1 && id <= count_; }
-  bool TeamWithin(std::int16_t, std::int16_t) const override { return true; }
-  std::string OrganizationName() const override { return "Sample"; }
-  std::string TeamCityAndNickname(std::int16_t) const override { return {}; }
-  bool HasLineups(std::int16_t) const override { return false; }
-  std::unique_ptr<TObject> CloneLineup(std::int16_t, std::string_view) const override { return nullptr; }
-  void MarkModified() override {}
-  void SetFlags(std::uint16_t) override {}
-  void ClearFlags(std::uint16_t) override {}
-  void AddTempFile(std::uint8_t, std::string) override {}
-  void SaveDataDisk() override {}
-
- private:
-  int count_;
-};
 
 class OwnerStream : public TMemoryStream, public TScheduleOwnerBinding {
  public:
@@ -57,7 +29,10 @@ TEST(SampleScheduleLoadTest, LoadsThroughTheScheduleUnitWith162GamesATeam) {
   const TSampleSeason season = MakeSampleSeason(TSampleOptions{});
   const std::string bytes = ScheduleFileBytes(season.organizations[0].schedule);
 
-  TeamsOwner owner(static_cast<int>(season.teams.size()));
+  std::vector<std::int16_t> teams;
+  for (std::size_t id = 1; id <= season.teams.size(); ++id)
+    teams.push_back(static_cast<std::int16_t>(id));
+  TTeamSetOwner owner(std::move(teams));
   OwnerStream stream(bytes, &owner);
   std::unique_ptr<TSchedule> schedule = stream.Get<TSchedule>();
   if (!schedule && stream.Status() == stGetError && stream.ErrorInfo() == 1002) {
