@@ -427,7 +427,8 @@ void TStatsMainWindow::LoadSettings() {
   prefs_.screenFont = ReadFontSetting(false, kIniFileName, kStatsSection, "Font");
   prefs_.printerFont = ReadFontSetting(true, kIniFileName, kStatsSection, "PrintFont");
   const int display = GetPrivateProfileInt(kStatsSection, "ReportDisplay", 0, kIniFileName);
-  prefs_.arrangement = display >= 1 && display <= 3 ? static_cast<std::uint8_t>(display) : waStandard;
+  prefs_.arrangement =
+      static_cast<std::uint8_t>(display >= 1 && display <= 3 ? display : int{waStandard});
   prefs_.displayBackdrop = OnOff("DisplayBackdrop", false);
   prefs_.startMaximized = OnOff("RunMaximized", false);
   prefs_.saveOnExit = OnOff("SaveOnExit", true);

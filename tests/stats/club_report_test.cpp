@@ -36,7 +36,9 @@ TEST_F(ClubReportTest, BattingRowsAddUpToTheBoxscoresInAverageOrder) {
     EXPECT_EQ(Ask(rows[i], 3).IntValue(), t.atBats);
     EXPECT_EQ(Ask(rows[i], 8).IntValue(), t.homeRuns);
     EXPECT_EQ(Ask(rows[i], 11).IntValue(), t.walks);
-    if (i > 0) EXPECT_GE(Ask(rows[i - 1], 26).Number(), Ask(rows[i], 26).Number());
+    if (i > 0) {
+      EXPECT_GE(Ask(rows[i - 1], 26).Number(), Ask(rows[i], 26).Number());
+    }
     runs += t.runs;
     hits += t.hits;
     atBats += t.atBats;
@@ -65,7 +67,9 @@ TEST_F(ClubReportTest, PitchingSortsOnEarnedRunAverageLowestFirst) {
   for (std::size_t i = 1; i < rows.size(); ++i) {
     const double a = Ask(rows[i - 1], 124).Number(), b = Ask(rows[i], 124).Number();
     EXPECT_LE(a, b);
-    if (a == b) EXPECT_GE(Ask(rows[i - 1], 100).IntValue(), Ask(rows[i], 100).IntValue());
+    if (a == b) {
+      EXPECT_GE(Ask(rows[i - 1], 100).IntValue(), Ask(rows[i], 100).IntValue());
+    }
   }
   for (TTeamStatRow* row : rows) {
     const test::TBoxTally& t = Season().teams.at(row->Totals()->Node()->Id());

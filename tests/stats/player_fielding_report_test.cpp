@@ -66,7 +66,9 @@ TEST_F(PlayerFieldingTest, CatchersOfALeagueByNameAndByStolenBaseAverage) {
   EXPECT_EQ(catchers.Count(), players.Count());
   for (int i = 1; i < catchers.Count(); ++i) {
     const TFieldValue a = Ask(catchers.At(i - 1), 80), b = Ask(catchers.At(i), 80);
-    if (a.status == vsValid && b.status == vsValid) EXPECT_LE(a.Number(), b.Number());
+    if (a.status == vsValid && b.status == vsValid) {
+      EXPECT_LE(a.Number(), b.Number());
+    }
   }
   // Another position of the league: one table.
   TPlayerFieldingReport shortstops(14, 6, league, true);

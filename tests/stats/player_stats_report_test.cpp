@@ -31,9 +31,10 @@ TEST_F(PlayerStatsReportTest, BattingListsEveryBatterByNameAndTotalsTheBoxscores
   for (int i = 0; i < players.Count(); ++i) {
     hits += Ask(players.At(i), 4).IntValue();
     atBats += Ask(players.At(i), 3).IntValue();
-    if (i > 0)
+    if (i > 0) {
       EXPECT_LE(std::string(Ask(players.At(i - 1), 463).TextValue()),
                 std::string(Ask(players.At(i), 463).TextValue()));
+    }
   }
   int boxHits = 0, boxAtBats = 0;
   for (const auto& [id, t] : Season().teams) {

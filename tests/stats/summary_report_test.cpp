@@ -86,7 +86,9 @@ TEST_F(SummaryReportTest, TeamAgainstTeamRecordsAddUpToEachTeamsWonLost) {
         wins += w;
         losses += l;
       }
-      if (table->Request(c).parameter == team->Id()) EXPECT_EQ(w + l, 0) << "against itself";
+      if (table->Request(c).parameter == team->Id()) {
+        EXPECT_EQ(w + l, 0) << "against itself";
+      }
     }
     const test::TBoxTally& t = Season().teams.at(team->Id());
     EXPECT_EQ(wins, t.wins) << team->NameString(1);
