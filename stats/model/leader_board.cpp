@@ -211,9 +211,7 @@ void TLeaderBoard::Build() {
                                               rows.Count() + 1, 5, true);
   table->AddRow(captions_.get(), CaptionRowLine(table.get(), 1.5));
   for (TStatSource* row : rows) table->AddRow(row, RowLine(table.get()));
-  const bool leagueColumn =
-      !Teams() && !(Selection()->NodeType() == ntOrganization &&
-                    Organization() != nullptr && Organization()->CountOf(ntLeague) == 0);
+  const bool leagueColumn = !Teams() && ShowsLeagueColumn();
   table->AddColumn(TFieldRequest(sdSeason, 463),
                    ColumnLine(table.get(), 0, pal.black, haLeft,
                               TopHeading(rows.Count() + leaders_->Tied(), !Teams())));

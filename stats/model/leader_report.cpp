@@ -214,8 +214,7 @@ std::unique_ptr<TReport> TLeaderReport::CategoryReport(int k, bool leagueColumn)
 void TLeaderReport::Build() {
   TOrganization* org = Organization();
   if (org == nullptr) return;
-  const bool leagueColumn =
-      !(Selection()->NodeType() == ntOrganization && org->CountOf(ntLeague) == 0);
+  const bool leagueColumn = ShowsLeagueColumn();
   for (int k = 0; k + 1 < CategoryCount(); k += 2) {
     auto outer = std::make_unique<TReportTable>(this, LightYellowBrush(), crNone, ikKeepTogether,
                                                 1, 3, true);

@@ -131,8 +131,7 @@ void TPlayerFieldingReport::Build() {
   TOrganization* org = Organization();
   if (org == nullptr) return;
   const TReportPalette& pal = ReportPalette();
-  const bool leagueColumn =
-      !(Selection()->NodeType() == ntOrganization && org->CountOf(ntLeague) == 0);
+  const bool leagueColumn = ShowsLeagueColumn();
   std::vector<int> tables;
   if (TeamLevel()) {
     for (int t = 1; t <= 11; ++t) tables.push_back(t);

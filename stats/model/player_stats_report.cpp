@@ -131,8 +131,7 @@ void TPlayerStatsReport::Build() {
   TOrganization* org = Organization();
   if (org == nullptr) return;
   const TReportPalette& pal = ReportPalette();
-  const bool leagueColumn =
-      !(Selection()->NodeType() == ntOrganization && org->CountOf(ntLeague) == 0);
+  const bool leagueColumn = ShowsLeagueColumn();
   const bool teamLevel = Selection()->NodeType() == ntTeam;
   std::vector<int> shown;
   if (kind_.offense && !teamLevel)

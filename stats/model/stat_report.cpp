@@ -80,6 +80,11 @@ bool TStatReport::HasInterleagueGames() const {
   return org != nullptr && org->HasILStatistics();
 }
 
+bool TStatReport::ShowsLeagueColumn() const {
+  return !(subject_ != nullptr && subject_->NodeType() == ntOrganization &&
+           subject_->CountOf(ntLeague) == 0);
+}
+
 std::string TStatReport::DiskTitle() const {
   TOrganization* org = Organization();
   if (org == nullptr || org->DataDisk() == nullptr) return "(None)";

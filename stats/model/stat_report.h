@@ -58,6 +58,9 @@ class TStatReport : public TReport {
   bool SkipEmpty() const { return skipEmpty_; }
   TOrganization* Organization() const;
   bool HasInterleagueGames() const;
+  // Player lists show a league column unless the subject is an
+  // organization without leagues.
+  bool ShowsLeagueColumn() const;
 
   // The data disk's directory name, "(None)" without one.
   std::string DiskTitle() const;

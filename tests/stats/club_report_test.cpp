@@ -9,15 +9,12 @@
 #include "framework/report/report_table.h"
 #include "stats/model/club_report.h"
 #include "tests/stats/played_season.h"
+#include "tests/stats/report_test_util.h"
 
 namespace kt {
 namespace {
 
-TFieldValue Ask(TFieldSource* row, int id, int param = 0) {
-  TFieldValue v;
-  row->GetField(v, TFieldRequest(sdSeason, id, param));
-  return v;
-}
+using test::SeasonField;
 
 class ClubReportTest : public test::PlayedSeasonTest {};
 
@@ -31,13 +28,13 @@ TEST_F(ClubReportTest, BattingRowsAddUpToTheBoxscoresInAverageOrder) {
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const auto* node = rows[i]->Totals()->Node();
     const test::TBoxTally& t = Season().teams.at(node->Id());
-    EXPECT_EQ(Ask(rows[i], 5).IntValue(), t.runs);
-    EXPECT_EQ(Ask(rows[i], 4).IntValue(), t.hits);
-    EXPECT_EQ(Ask(rows[i], 3).IntValue(), t.atBats);
-    EXPECT_EQ(Ask(rows[i], 8).IntValue(), t.homeRuns);
-    EXPECT_EQ(Ask(rows[i], 11).IntValue(), t.walks);
+    EXPECT_EQ(SeasonField(rows[i], 5).IntValue(), t.runs);
+    EXPECT_EQ(SeasonField(rows[i], 4).IntValue(), t.hits);
+    EXPECT_EQ(SeasonField(rows[i], 3).IntValue(), t.atBats);
+    EXPECT_EQ(SeasonField(rows[i], 8).IntValue(), t.homeRuns);
+    EXPECT_EQ(SeasonField(rows[i], 11).IntValue(), t.walks);
     if (i > 0) {
-      EXPECT_GE(Ask(rows[i - 1], 26).Number(), Ask(rows[i], 26).Number());
+      EXPECT_GE(SeasonField(rows[i - 1], 26).Number(), SeasonField(rows[i], 26).Number());
     }
     runs += t.runs;
     hits += t.hits;
@@ -46,12 +43,12 @@ TEST_F(ClubReportTest, BattingRowsAddUpToTheBoxscoresInAverageOrder) {
   }
   TTeamStatRow* total = report.Rows().Total();
   ASSERT_NE(total, nullptr);
-  EXPECT_EQ(Ask(total, 5).IntValue(), runs);
-  EXPECT_EQ(Ask(total, 4).IntValue(), hits);
-  EXPECT_EQ(Ask(total, 3).IntValue(), atBats);
-  EXPECT_EQ(Ask(total, 257).IntValue(), games / 2);
-  EXPECT_EQ(Ask(total, 257).status, vsHighlighted);
-  EXPECT_EQ(Ask(total, 463).TextValue(), org->NameString(1));
+  EXPECT_EQ(SeasonField(total, 5).IntValue(), runs);
+  EXPECT_EQ(SeasonField(total, 4).IntValue(), hits);
+  EXPECT_EQ(SeasonField(total, 3).IntValue(), atBats);
+  EXPECT_EQ(SeasonField(total, 257).IntValue(), games / 2);
+  EXPECT_EQ(SeasonField(total, 257).status, vsHighlighted);
+  EXPECT_EQ(SeasonField(total, 463).TextValue(), org->NameString(1));
   auto* table = dynamic_cast<TReportTable*>(report.At(0));
   ASSERT_NE(table, nullptr);
   EXPECT_EQ(table->RowSourceCount(), static_cast<int>(rows.size()) + 2);
@@ -65,17 +62,17 @@ TEST_F(ClubReportTest, PitchingSortsOnEarnedRunAverageLowestFirst) {
   const auto& rows = report.Rows().Rows();
   ASSERT_GT(rows.size(), 2u);
   for (std::size_t i = 1; i < rows.size(); ++i) {
-    const double a = Ask(rows[i - 1], 124).Number(), b = Ask(rows[i], 124).Number();
+    const double a = SeasonField(rows[i - 1], 124).Number(), b = SeasonField(rows[i], 124).Number();
     EXPECT_LE(a, b);
     if (a == b) {
-      EXPECT_GE(Ask(rows[i - 1], 100).IntValue(), Ask(rows[i], 100).IntValue());
+      EXPECT_GE(SeasonField(rows[i - 1], 100).IntValue(), SeasonField(rows[i], 100).IntValue());
     }
   }
   for (TTeamStatRow* row : rows) {
     const test::TBoxTally& t = Season().teams.at(row->Totals()->Node()->Id());
-    EXPECT_EQ(Ask(row, 107).IntValue(), t.earnedRuns);
-    EXPECT_EQ(Ask(row, 100).IntValue(), t.outsPitched);
-    EXPECT_NEAR(Ask(row, 124).Number(), 27.0 * t.earnedRuns / t.outsPitched, 1e-9);
+    EXPECT_EQ(SeasonField(row, 107).IntValue(), t.earnedRuns);
+    EXPECT_EQ(SeasonField(row, 100).IntValue(), t.outsPitched);
+    EXPECT_NEAR(SeasonField(row, 124).Number(), 27.0 * t.earnedRuns / t.outsPitched, 1e-9);
   }
   // A team subject: one row, no total.
   TTeam* team = org->TeamById(org->TeamIds().front());
@@ -97,15 +94,15 @@ TEST_F(ClubReportTest, ScoringHasATableATeamAndOneForTheTotals) {
                 report.Lines(1)[static_cast<std::size_t>(i)]->Totals()->Node());
   for (TTeamStatRow* row : report.Lines(1)) {
     const test::TBoxTally& t = Season().teams.at(row->Totals()->Node()->Id());
-    EXPECT_EQ(Ask(row, 267).IntValue(), t.runs);
+    EXPECT_EQ(SeasonField(row, 267).IntValue(), t.runs);
   }
   for (TTeamStatRow* row : report.Lines(2)) {
     const test::TBoxTally& t = Season().teams.at(row->Totals()->Node()->Id());
-    EXPECT_EQ(Ask(row, 267).IntValue(), t.runsAllowed);
+    EXPECT_EQ(SeasonField(row, 267).IntValue(), t.runsAllowed);
   }
   ASSERT_NE(report.Total(1), nullptr);
-  EXPECT_EQ(Ask(report.Total(1), 371).TextValue(), "Tot");
-  EXPECT_EQ(Ask(report.Total(1), 363).TextValue(), "Lg");
+  EXPECT_EQ(SeasonField(report.Total(1), 371).TextValue(), "Tot");
+  EXPECT_EQ(SeasonField(report.Total(1), 363).TextValue(), "Lg");
   // A team: one table of four lines.
   TClubScoringReport single(6, 1, org->TeamById(org->TeamIds().front()), true);
   EXPECT_EQ(single.Count(), 1);

@@ -9,16 +9,12 @@
 #include "framework/report/report_text.h"
 #include "stats/model/game_summaries_report.h"
 #include "tests/stats/played_season.h"
+#include "tests/stats/report_test_util.h"
 
 namespace kt {
 namespace {
 
-TFieldValue Ask(TFieldSource* row, int id) {
-  TFieldValue v;
-  v.ClearValue();
-  row->GetField(v, TFieldRequest(sdSeason, id));
-  return v;
-}
+using test::SeasonField;
 
 class GameSummariesTest : public test::PlayedSeasonTest {};
 
@@ -37,9 +33,9 @@ TEST_F(GameSummariesTest, EveryGameOnceWithEachSidesLineScore) {
     const int first = i == 2 ? 1 : 2;
     ASSERT_EQ(table->RowSourceCount(), first + 2);
     for (int r = first; r < first + 2; ++r) {
-      const std::string team(Ask(table->RowSource(r), 463).TextValue());
-      runs[team] += std::atoi(Ask(table->RowSource(r), 403).DisplayText().c_str());
-      hits[team] += std::atoi(Ask(table->RowSource(r), 404).DisplayText().c_str());
+      const std::string team(SeasonField(table->RowSource(r), 463).TextValue());
+      runs[team] += std::atoi(SeasonField(table->RowSource(r), 403).DisplayText().c_str());
+      hits[team] += std::atoi(SeasonField(table->RowSource(r), 404).DisplayText().c_str());
     }
   }
   int teams = 0;

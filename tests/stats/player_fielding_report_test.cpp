@@ -10,15 +10,12 @@
 #include "framework/stats/stat_sorted_collection.h"
 #include "stats/model/player_fielding_report.h"
 #include "tests/stats/played_season.h"
+#include "tests/stats/report_test_util.h"
 
 namespace kt {
 namespace {
 
-TFieldValue Ask(TFieldSource* row, int id) {
-  TFieldValue v;
-  row->GetField(v, TFieldRequest(sdSeason, id));
-  return v;
-}
+using test::SeasonField;
 
 std::string Heading(TReport& report, int item) {
   auto* table = dynamic_cast<TReportTable*>(report.At(item));
@@ -38,14 +35,14 @@ TEST_F(PlayerFieldingTest, TeamLevelHasElevenTablesAndPutOutsMatchTheOutsPitched
   EXPECT_EQ(rows, report.Players().Count());
   // Every out the team's pitchers got is some fielder's putout.
   int putOuts = 0;
-  for (int i = 0; i < report.Players().Count(); ++i) putOuts += Ask(report.Players().At(i), 69).IntValue();
+  for (int i = 0; i < report.Players().Count(); ++i) putOuts += SeasonField(report.Players().At(i), 69).IntValue();
   EXPECT_EQ(putOuts, Season().teams.at(team->Id()).outsPitched);
-  EXPECT_EQ(Ask(report.PositionTotals(10), 69).IntValue(), putOuts);
-  EXPECT_EQ(Ask(report.PositionTotals(10), 463).TextValue(), team->NameString(1));
-  EXPECT_EQ(Ask(report.PositionTotals(2), 463).TextValue(), "Catcher Total");
+  EXPECT_EQ(SeasonField(report.PositionTotals(10), 69).IntValue(), putOuts);
+  EXPECT_EQ(SeasonField(report.PositionTotals(10), 463).TextValue(), team->NameString(1));
+  EXPECT_EQ(SeasonField(report.PositionTotals(2), 463).TextValue(), "Catcher Total");
   // Catchers first, pitchers last.
-  EXPECT_EQ(Ask(report.Players().At(0), 322).IntValue(), 1);
-  EXPECT_EQ(Ask(report.Players().At(report.Players().Count() - 1), 322).IntValue(), 9);
+  EXPECT_EQ(SeasonField(report.Players().At(0), 322).IntValue(), 1);
+  EXPECT_EQ(SeasonField(report.Players().At(report.Players().Count() - 1), 322).IntValue(), 9);
   const int catchers = report.CountAt(2);
   EXPECT_EQ(Heading(report, 0), std::to_string(catchers) + " Catcher" + (catchers == 1 ? "" : "s"));
   const int firsts = report.CountAt(3);
@@ -60,12 +57,12 @@ TEST_F(PlayerFieldingTest, CatchersOfALeagueByNameAndByStolenBaseAverage) {
   const TStatSortedCollection& players = report.Players();
   ASSERT_GT(players.Count(), 5);
   for (int i = 1; i < players.Count(); ++i)
-    EXPECT_LE(std::string(Ask(players.At(i - 1), 463).TextValue()),
-              std::string(Ask(players.At(i), 463).TextValue()));
+    EXPECT_LE(std::string(SeasonField(players.At(i - 1), 463).TextValue()),
+              std::string(SeasonField(players.At(i), 463).TextValue()));
   const TStatSortedCollection& catchers = report.Catchers();
   EXPECT_EQ(catchers.Count(), players.Count());
   for (int i = 1; i < catchers.Count(); ++i) {
-    const TFieldValue a = Ask(catchers.At(i - 1), 80), b = Ask(catchers.At(i), 80);
+    const TFieldValue a = SeasonField(catchers.At(i - 1), 80), b = SeasonField(catchers.At(i), 80);
     if (a.status == vsValid && b.status == vsValid) {
       EXPECT_LE(a.Number(), b.Number());
     }

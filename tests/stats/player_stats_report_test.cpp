@@ -10,15 +10,12 @@
 #include "framework/stats/stat_sorted_collection.h"
 #include "stats/model/player_stats_report.h"
 #include "tests/stats/played_season.h"
+#include "tests/stats/report_test_util.h"
 
 namespace kt {
 namespace {
 
-TFieldValue Ask(TFieldSource* row, int id) {
-  TFieldValue v;
-  row->GetField(v, TFieldRequest(sdSeason, id));
-  return v;
-}
+using test::SeasonField;
 
 class PlayerStatsReportTest : public test::PlayedSeasonTest {};
 
@@ -29,11 +26,11 @@ TEST_F(PlayerStatsReportTest, BattingListsEveryBatterByNameAndTotalsTheBoxscores
   ASSERT_GT(players.Count(), 250);  // nine batters or more a team
   int hits = 0, atBats = 0;
   for (int i = 0; i < players.Count(); ++i) {
-    hits += Ask(players.At(i), 4).IntValue();
-    atBats += Ask(players.At(i), 3).IntValue();
+    hits += SeasonField(players.At(i), 4).IntValue();
+    atBats += SeasonField(players.At(i), 3).IntValue();
     if (i > 0) {
-      EXPECT_LE(std::string(Ask(players.At(i - 1), 463).TextValue()),
-                std::string(Ask(players.At(i), 463).TextValue()));
+      EXPECT_LE(std::string(SeasonField(players.At(i - 1), 463).TextValue()),
+                std::string(SeasonField(players.At(i), 463).TextValue()));
     }
   }
   int boxHits = 0, boxAtBats = 0;
@@ -44,8 +41,8 @@ TEST_F(PlayerStatsReportTest, BattingListsEveryBatterByNameAndTotalsTheBoxscores
   EXPECT_EQ(hits, boxHits);
   EXPECT_EQ(atBats, boxAtBats);
   ASSERT_NE(report.Totals(), nullptr);
-  EXPECT_EQ(Ask(report.Totals(), 4).IntValue(), boxHits);
-  EXPECT_EQ(Ask(report.Totals(), 463).TextValue(), org->NameString(1));
+  EXPECT_EQ(SeasonField(report.Totals(), 4).IntValue(), boxHits);
+  EXPECT_EQ(SeasonField(report.Totals(), 463).TextValue(), org->NameString(1));
   EXPECT_EQ(report.Count(), 1);  // the sub-type's table only
   TPlayerStatsReport part2(PlayerBattingKind(), 12, 2, org, true);
   auto* table = dynamic_cast<TReportTable*>(part2.At(0));
@@ -61,14 +58,14 @@ TEST_F(PlayerStatsReportTest, TeamLevelShowsBothTablesSortedByAverage) {
   const TStatSortedCollection& players = report.Players();
   ASSERT_GT(players.Count(), 5);
   for (int i = 1; i < players.Count(); ++i)
-    EXPECT_GE(Ask(players.At(i - 1), 26).Number(), Ask(players.At(i), 26).Number());
-  EXPECT_EQ(Ask(report.Totals(), 4).IntValue(), Season().teams.at(team->Id()).hits);
+    EXPECT_GE(SeasonField(players.At(i - 1), 26).Number(), SeasonField(players.At(i), 26).Number());
+  EXPECT_EQ(SeasonField(report.Totals(), 4).IntValue(), Season().teams.at(team->Id()).hits);
   // Pitching: outs and earned runs add up to the team's.
   TPlayerStatsReport pitching(PlayerPitchingKind(), 13, 1, team, true);
   int outs = 0, earned = 0;
   for (int i = 0; i < pitching.Players().Count(); ++i) {
-    outs += Ask(pitching.Players().At(i), 100).IntValue();
-    earned += Ask(pitching.Players().At(i), 107).IntValue();
+    outs += SeasonField(pitching.Players().At(i), 100).IntValue();
+    earned += SeasonField(pitching.Players().At(i), 107).IntValue();
   }
   EXPECT_EQ(outs, Season().teams.at(team->Id()).outsPitched);
   EXPECT_EQ(earned, Season().teams.at(team->Id()).earnedRuns);
@@ -77,9 +74,9 @@ TEST_F(PlayerStatsReportTest, TeamLevelShowsBothTablesSortedByAverage) {
   TPlayerStatsReport relief(PlayerReliefKind(), 3, 1, team, true);
   int reliefOuts = 0;
   for (int i = 0; i < relief.Players().Count(); ++i)
-    reliefOuts += Ask(relief.Players().At(i), 100).IntValue();
+    reliefOuts += SeasonField(relief.Players().At(i), 100).IntValue();
   EXPECT_LT(reliefOuts, outs);
-  EXPECT_EQ(Ask(relief.Totals(), 100).IntValue(), reliefOuts);
+  EXPECT_EQ(SeasonField(relief.Totals(), 100).IntValue(), reliefOuts);
 }
 
 }  // namespace

@@ -11,14 +11,13 @@
 #include "framework/report/report_table.h"
 #include "stats/model/standings_report.h"
 #include "tests/stats/played_season.h"
+#include "tests/stats/report_test_util.h"
 
 namespace kt {
 namespace {
 
 TFieldValue Cell(TReportTable& table, int row, int field, int param = 0) {
-  TFieldValue v;
-  table.RowSource(row)->GetField(v, TFieldRequest(sdSeason, field, param));
-  return v;
+  return test::SeasonField(table.RowSource(row), field, param);
 }
 
 class StandingsReportTest : public test::PlayedSeasonTest {};
@@ -33,12 +32,7 @@ TEST_F(StandingsReportTest, TeamRowsShowTheWonLostOfThePlayedGames) {
   const int tables = org->HasILStatistics() ? 1 : org->CountOf(ntLeague);
   ASSERT_EQ(report.Count(), tables);
   // The tables' rows, in order, are the kept entries.
-  std::vector<std::pair<TReportTable*, int>> rows;
-  for (int i = 0; i < report.Count(); ++i) {
-    auto* table = dynamic_cast<TReportTable*>(report.At(i));
-    ASSERT_NE(table, nullptr);
-    for (int r = i == 0 ? 1 : 2; r < table->RowSourceCount(); ++r) rows.emplace_back(table, r);
-  }
+  const std::vector<std::pair<TReportTable*, int>> rows = test::EntryRows(report);
   ASSERT_EQ(rows.size(), report.KeptEntries().size());
   int teamRows = 0;
   for (std::size_t k = 0; k < rows.size(); ++k) {

@@ -13,15 +13,12 @@
 #include "stats/model/standings_report.h"
 #include "stats/model/summary_report.h"
 #include "tests/stats/played_season.h"
+#include "tests/stats/report_test_util.h"
 
 namespace kt {
 namespace {
 
-TFieldValue Ask(TFieldSource* row, int id, int param = 0) {
-  TFieldValue v;
-  row->GetField(v, TFieldRequest(sdSeason, id, param));
-  return v;
-}
+using test::SeasonField;
 
 class SummaryReportTest : public test::PlayedSeasonTest {};
 
@@ -35,11 +32,11 @@ TEST_F(SummaryReportTest, AnOrganizationSumsItsLeaguesAndADivisionItsTeams) {
     int expected = 0;
     for (const std::int16_t id : org->TeamIds())
       if (row->Totals()->Node()->ContainsTeam(id)) expected += Season().teams.at(id).runs;
-    EXPECT_EQ(Ask(row, 5).IntValue(), expected);
+    EXPECT_EQ(SeasonField(row, 5).IntValue(), expected);
     runs += expected;
   }
   ASSERT_NE(byLeague.Total(), nullptr);
-  EXPECT_EQ(Ask(byLeague.Total(), 5).IntValue(), runs);
+  EXPECT_EQ(SeasonField(byLeague.Total(), 5).IntValue(), runs);
   EXPECT_FALSE(byLeague.Total()->Highlight());  // units are not teams
   auto* batting = dynamic_cast<TReportTable*>(byLeague.At(0));
   ASSERT_NE(batting, nullptr);
@@ -48,7 +45,7 @@ TEST_F(SummaryReportTest, AnOrganizationSumsItsLeaguesAndADivisionItsTeams) {
             "League Batting");
   // Pitching by ERA, lowest first.
   const auto& pitching = byLeague.Rows(1);
-  EXPECT_LE(Ask(pitching[0], 124).Number(), Ask(pitching[1], 124).Number());
+  EXPECT_LE(SeasonField(pitching[0], 124).Number(), SeasonField(pitching[1], 124).Number());
 
   TOrgNode* division = org->ListOf(ntDivision)->At(0);
   TSummaryReport byTeam(2, 1, division, true);
@@ -65,12 +62,7 @@ TEST_F(SummaryReportTest, TeamAgainstTeamRecordsAddUpToEachTeamsWonLost) {
   TOrganization* org = Org();
   TTeamVsTeamReport report(4, 1, org, true);
   EXPECT_NE(report.GetTitle(255).find(" - Team vs Team"), std::string::npos);
-  std::vector<std::pair<TReportTable*, int>> rows;
-  for (int i = 0; i < report.Count(); ++i) {
-    auto* table = dynamic_cast<TReportTable*>(report.At(i));
-    ASSERT_NE(table, nullptr);
-    for (int r = i == 0 ? 1 : 2; r < table->RowSourceCount(); ++r) rows.emplace_back(table, r);
-  }
+  const std::vector<std::pair<TReportTable*, int>> rows = test::EntryRows(report);
   ASSERT_EQ(rows.size(), report.KeptEntries().size());
   int teams = 0;
   for (std::size_t k = 0; k < rows.size(); ++k) {
@@ -80,7 +72,7 @@ TEST_F(SummaryReportTest, TeamAgainstTeamRecordsAddUpToEachTeamsWonLost) {
     auto [table, r] = rows[k];
     int wins = 0, losses = 0;
     for (int c = 1; c < table->RequestCount(); ++c) {
-      const TFieldValue v = Ask(table->RowSource(r), 395, table->Request(c).parameter);
+      const TFieldValue v = SeasonField(table->RowSource(r), 395, table->Request(c).parameter);
       int w = 0, l = 0;
       if (v.kind == vkText && std::sscanf(std::string(v.TextValue()).c_str(), "%d-%d", &w, &l) == 2) {
         wins += w;
