@@ -403,7 +403,9 @@ class TOwnerDrawDelegate : public QStyledItemDelegate {
   TOwnerDrawDelegate(TListBox* list, QObject* parent) : QStyledItemDelegate(parent), list_(list) {}
 
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    if (height_ <= 0) {
+    if (height_ <= 0 || option.font != font_) {
+      // Measured again when the list's font changes.
+      font_ = option.font;
       TMeasureItemStruct mis;
       mis.ctlId = list_->Attr.id;
       mis.itemId = index.row();
@@ -442,6 +444,7 @@ class TOwnerDrawDelegate : public QStyledItemDelegate {
  private:
   TListBox* list_;
   mutable int height_ = 0;
+  mutable QFont font_;
 };
 
 }  // namespace

@@ -1,7 +1,11 @@
 #include "platform/qt/mdi_client.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStyle>
 
 #include "platform/qt/mdi_frame.h"
 #include "platform/qt/menu.h"
@@ -99,7 +103,25 @@ void TMDIClient::RemoveChild(TWindow* child) {
 }
 
 void TMDIClient::CascadeChildren() {
-  if (QMdiArea* area = Area()) area->cascadeSubWindows();
+  QMdiArea* area = Area();
+  if (!area) return;
+  // Each window one title bar lower and to the right of the one before,
+  // all of the size that lets the last one reach the lower right corner
+  // (the toolkit's own cascade shrinks windows without a size hint).
+  std::vector<QMdiSubWindow*> windows;
+  for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::StackingOrder))
+    if (sub->isVisible() && !sub->isMinimized()) windows.push_back(sub);
+  if (windows.empty()) return;
+  const int step = std::max(area->style()->pixelMetric(QStyle::PM_TitleBarHeight), 16);
+  const int n = static_cast<int>(windows.size());
+  const QSize room = area->viewport()->size();
+  const int w = std::max(room.width() - step * (n - 1), room.width() / 2);
+  const int h = std::max(room.height() - step * (n - 1), room.height() / 2);
+  for (int i = 0; i < n; ++i) {
+    if (windows[i]->isMaximized()) windows[i]->showNormal();
+    windows[i]->setGeometry(i * step, i * step, w, h);
+    windows[i]->raise();
+  }
 }
 
 void TMDIClient::TileChildren() {

@@ -1,5 +1,6 @@
 #include "tests/support/disk_fixture.h"
 
+#include <cstdio>
 #include <fstream>
 #include <stdexcept>
 
@@ -46,6 +47,22 @@ TPStatRec Pitching(int outs, int earnedRuns, int wins, int losses) {
 }
 
 }  // namespace
+
+std::vector<FixturePlayer> GeneratedSquad(int count) {
+  std::vector<FixturePlayer> players;
+  static const int kPositions[] = {2, 3, 4, 5, 6, 7, 1};
+  for (int i = 1; i <= count; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "P%03d", i);
+    int pos = kPositions[(i - 1) % 7];
+    FixturePlayer p{MakePlayerRec(name, "Al", pos, i % 3, 0, 5), {}, std::nullopt};
+    if (pos == 1) p.rec.startGrade = 8;
+    p.batting.atBats = static_cast<std::uint16_t>(100 + i);
+    p.batting.hits = static_cast<std::uint16_t>(i % 50);
+    players.push_back(p);
+  }
+  return players;
+}
 
 std::vector<FixturePlayer> SampleSquad() {
   std::vector<FixturePlayer> squad;

@@ -37,6 +37,12 @@ TPlayerRec MakePlayerRec(std::string lastName, std::string firstName, int positi
 // Players 7, 8 and 9 have pitching records (PSTAT records 1, 2, 3).
 std::vector<FixturePlayer> SampleSquad();
 
+// `count` players cycling through the positions C, 1B, 2B, 3B, SS, OF and
+// P (every seventh a starter with grade 8), bats R, L, B by number mod 3,
+// fielding 5; last names "P<nnn>" in number order (first name "Al"), so
+// alphabetic order is number order; 100 + n at-bats, n mod 50 hits.
+std::vector<FixturePlayer> GeneratedSquad(int count);
+
 class DiskFixture {
  public:
   DiskFixture(std::filesystem::path installDir, std::string dirName = "S87",

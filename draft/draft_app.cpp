@@ -1,0 +1,35 @@
+#include "draft/draft_app.h"
+
+#include "data/organization.h"
+#include "draft/draft_main_window.h"
+#include "framework/colors.h"
+#include "framework/menu_mdi_frame.h"
+#include "framework/report/report_colors.h"
+#include "season/season_units.h"
+
+namespace kt {
+
+void DraftUnitInit() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  ModelUnitsInit();
+  OrganizationUnitInit();
+  ColorsUnitInit();
+  MDIFrameworkUnitInit();
+  ReportUnitInit();
+}
+
+void TDraftApp::InitMainWindow() {
+  if (!CheckNotRunning(kDraftWindowClass, kDraftProductTitle)) return;
+  SetMainWindow(std::make_unique<TDraftMainWindow>(Title()));
+}
+
+std::optional<TExcludeList> TDraftApp::GetExcludeList() {
+  if (auto list = ReadExcludeList(ini::kDraft)) return list;
+  TExcludeList list{"KTPennwick", "KTDraft"};
+  WriteExcludeList(ini::kDraft, &list);
+  return list;
+}
+
+}  // namespace kt

@@ -1,0 +1,144 @@
+#include "league/schedule_options_dialog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFont>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+#include "league/preferences_dialog.h"
+#include "platform/qt/qt_printer.h"
+#include "season/schedule.h"
+#include "tests/framework/framework_test_util.h"
+#include "tests/league/league_org_fixture.h"
+
+namespace kt {
+namespace {
+
+struct OptionsCase {
+  const char* name;
+  const char* date;
+  const char* games;
+  const char* roleBase;
+  int failed;
+};
+
+TEST(ScheduleOptions, TheFirstEditThatFailsIsNamed) {
+  const OptionsCase cases[] = {
+      {"all good", "4/4/1994", "162", "80", 0},
+      {"no games", "4/4/1994", "0", "162", 310},
+      {"games not a number", "4/4/1994", "1x2", "162", 310},
+      {"games empty", "4/4/1994", "", "162", 310},
+      {"role base 79", "4/4/1994", "162", "79", 401},
+      {"bad date first", "13/40/1994", "0", "79", 101},
+  };
+  for (const OptionsCase& c : cases) {
+    TScheduleOptionsForm f;
+    f.startDate = c.date;
+    f.gamesPerTeam = c.games;
+    f.roleBaseGames = c.roleBase;
+    TScheduleOptionsValues v;
+    EXPECT_EQ(CheckScheduleOptions(f, v), c.failed) << c.name;
+  }
+}
+
+TEST(ScheduleOptions, FormAndSettingsRoundTrip) {
+  TScheduleSettings s = TScheduleSettings::Defaults();
+  s.SetStartDate(MakeDate(4, 4, 1994));
+  s.SetSeasonLength(180);
+  s.SetSegment(3);
+  s.SetInjuryRules(2);
+  s.SetPauseBits(0x08 | 0x20 | 0x01);
+  const TScheduleOptionsForm f = FormOf(s);
+  EXPECT_EQ(f.startDate, "4/4/1994");
+  EXPECT_EQ(f.seasonLength, "180");
+  EXPECT_EQ(f.pause, (std::array<bool, 5>{false, true, false, false, true}));
+  TScheduleOptionsValues v;
+  ASSERT_EQ(CheckScheduleOptions(f, v), 0);
+  TScheduleSettings back = s;
+  ApplyScheduleOptions(f, v, back);
+  EXPECT_EQ(back.PauseBits(), 0x28) << "rebuilt from the five boxes";
+  back.SetPauseBits(s.PauseBits());
+  EXPECT_EQ(back, s);
+}
+
+class ScheduleOptionsDialogTest : public test::LeagueOrgTest {};
+
+TEST_F(ScheduleOptionsDialogTest, BadEditsKeepTheDialogOpenResetRestoresOkApplies) {
+  test::WhenDialogOpens([&](QDialog* d) {
+    EXPECT_EQ(d->windowTitle(), "Set Schedule Options");
+    auto* games = test::Find<QLineEdit>(d, 310);
+    EXPECT_EQ(test::Find<QLineEdit>(d, 101)->text(), "4/4/1994");
+    EXPECT_TRUE(test::Find<QRadioButton>(d, 302)->isChecked()) << "regular season";
+    EXPECT_TRUE(test::Find<QRadioButton>(d, 201)->isChecked());
+    games->setText("0");
+    test::Find<QCheckBox>(d, 502)->click();
+    test::Find<QPushButton>(d, 1)->click();
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(d->focusWidget(), games);
+    test::Find<QPushButton>(d, 800)->click();
+    EXPECT_EQ(games->text(), "162");
+    EXPECT_FALSE(test::Find<QCheckBox>(d, 502)->isChecked());
+    games->setText("81");
+    test::Find<QRadioButton>(d, 305)->click();
+    test::Find<QCheckBox>(d, 320)->click();
+    test::Find<QCheckBox>(d, 505)->click();
+    test::Find<QLineEdit>(d, 401)->setText("79");
+    test::Find<QPushButton>(d, 1)->click();
+    EXPECT_EQ(d->focusWidget(), test::Find<QLineEdit>(d, 401));
+    test::Find<QLineEdit>(d, 401)->setText("80");
+    test::Screenshot(d, "SCHEDULEOPTIONS");
+    test::Find<QPushButton>(d, 1)->click();
+  });
+  ASSERT_EQ(EditScheduleOptions(nullptr, *schedule), IDOK);
+  EXPECT_EQ(schedule->Settings().GamesPerTeam(), 81);
+  EXPECT_EQ(schedule->Settings().RoleBaseGames(), 80);
+  EXPECT_EQ(schedule->Settings().Segment(), 4);
+  EXPECT_TRUE(schedule->Settings().InterLeague());
+  EXPECT_EQ(schedule->Settings().PauseBits(), 0x20);
+
+  test::WhenDialogOpens([&](QDialog* d) {
+    test::Find<QLineEdit>(d, 310)->setText("99");
+    test::Find<QPushButton>(d, 2)->click();
+  });
+  EXPECT_EQ(EditScheduleOptions(nullptr, *schedule), IDCANCEL);
+  EXPECT_EQ(schedule->Settings().GamesPerTeam(), 81);
+}
+
+TEST_F(ScheduleOptionsDialogTest, PreferencesReachTheCallerOnlyOnOk) {
+  TPreferencesRecord record;
+  record.printerFont.faceName = "Courier";
+  record.printerFont.height = -12;
+  const TPreferencesRecord before = record;
+  QFont chosen("Serif");
+  chosen.setPointSize(14);
+  test::WhenDialogOpens([&](QDialog* d) {
+    EXPECT_EQ(d->windowTitle(), "Preferences");
+    const QString old = test::Find<QLabel>(d, 201)->text();
+    SetNextFontChoice(chosen);
+    test::Find<QPushButton>(d, 202)->click();
+    EXPECT_NE(test::Find<QLabel>(d, 201)->text(), old);
+    test::Find<QPushButton>(d, 2)->click();
+  });
+  EXPECT_EQ(EditPreferences(nullptr, record), IDCANCEL);
+  EXPECT_EQ(record, before);
+
+  test::WhenDialogOpens([&](QDialog* d) {
+    SetNextFontChoice(chosen);
+    test::Find<QPushButton>(d, 302)->click();
+    test::Find<QCheckBox>(d, 401)->click();
+    test::Screenshot(d, "SCREEN");
+    test::Find<QPushButton>(d, 1)->click();
+  });
+  EXPECT_EQ(EditPreferences(nullptr, record), IDOK);
+  EXPECT_TRUE(record.runMaximized);
+  EXPECT_EQ(record.smallFont.faceName, "Serif");
+  EXPECT_EQ(record.printerFont, before.printerFont);
+}
+
+}  // namespace
+}  // namespace kt
