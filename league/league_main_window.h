@@ -17,6 +17,7 @@
 #include "framework/selection.h"
 #include "league/dde_window.h"
 #include "league/game_server.h"
+#include "league/help_list_box.h"
 #include "league/schedule_calendar.h"
 #include "league/unscheduled_games.h"
 
@@ -200,7 +201,7 @@ class TLeagueMainWindow : public TDDEWindow, private TGameServerView {
   TAutoPlay autoPlay_;
   std::unique_ptr<TMenu> gamePopup_;
   int popupKind_ = 0;  // 1 game rules, 2 game lineups, 3 scheduled boxscore
-  std::array<TListBox*, 3> panes_{};
+  std::array<THelpListBox*, 3> panes_{};
   TRect unscheduledArea_, seriesCaption_, gamesCaption_, datesCaption_;
   std::unique_ptr<TBoxscoreList> unscheduled_;
   std::vector<TSeriesItem> series_;

@@ -8,11 +8,13 @@
 #include "data/data_disk.h"
 #include "data/organization.h"
 #include "data/team.h"
+#include "league/help_list_box.h"
 #include "league/league_main_window.h"
 #include "league/schedule_games_dialog.h"
 #include "league/season_report_window.h"
 #include "league/unscheduled_games.h"
 #include "platform/message_box.h"
+#include "platform/qt/application.h"
 #include "platform/qt/control.h"
 #include "platform/qt/wait_cursor.h"
 #include "season/game.h"
@@ -28,10 +30,17 @@ bool OpenStatus(std::uint8_t s) { return s >= gsUnplayed && s <= gsInProgress; }
 
 void TLeagueMainWindow::CreatePanes() {
   const int ids[] = {idSeriesPane, idGamesPane, idDatesPane};
+  const std::uint16_t help[] = {49211, 49210, 49212};
   for (std::size_t i = 0; i < panes_.size(); ++i) {
-    panes_[i] = MakeChild<TListBox>(ids[i], 0, 0, 100, 60);
-    panes_[i]->Attr.style |= LBS_NOTIFY | WS_VSCROLL | WS_BORDER;
-    if (i == 1) panes_[i]->Attr.style |= LBS_EXTENDEDSEL | LBS_MULTIPLESEL;
+    auto* pane = MakeChild<THelpListBox>(ids[i], help[i]);
+    pane->Attr.style |= LBS_NOTIFY | WS_VSCROLL | WS_BORDER;
+    if (i == 1) pane->Attr.style |= LBS_EXTENDEDSEL | LBS_MULTIPLESEL;
+    // While a pane has the focus the list keys stay with it.
+    pane->focusChanged = [this](bool focused) {
+      if (TApplication* app = TApplication::Current()) app->LoadAccelerators(focused ? "ACCLISTBOX" : "ACCMAIN");
+      if (IsCreated()) InvalidateRect(unscheduledArea_, false);
+    };
+    panes_[i] = pane;
   }
   OnNotify(idSeriesPane, [this](TMessage& m) {
     if (m.NotifyCode() == LBN_SELCHANGE) SeriesChosen();
@@ -78,8 +87,13 @@ void TLeagueMainWindow::PaintPanes(TDC& dc) {
   DrawPanel(dc, unscheduledArea_, 2 * calendar_.borderWidth, grey, RGB(0, 0, 0), "", dtLeft);
   const std::pair<const TRect*, const char*> captions[] = {
       {&seriesCaption_, "Series"}, {&gamesCaption_, "Games"}, {&datesCaption_, "Dates Available"}};
-  for (const auto& [rect, text] : captions)
-    DrawPanel(dc, *rect, 0, grey, yellow, text, dtLeft | dtSingleLine);
+  for (std::size_t i = 0; i < panes_.size(); ++i) {
+    const auto& [rect, text] = captions[i];
+    if (panes_[i]->HasFocus())
+      DrawPanel(dc, *rect, calendar_.borderWidth, RGB(128, 128, 0), RGB(0, 0, 0), text, dtLeft | dtSingleLine);
+    else
+      DrawPanel(dc, *rect, 0, grey, yellow, text, dtLeft | dtSingleLine);
+  }
 }
 
 void TLeagueMainWindow::RefillPanes() {

@@ -22,6 +22,7 @@
 #include "league/league_app.h"
 #include "league/unscheduled_games.h"
 #include "platform/message_box.h"
+#include "platform/qt/accel_table.h"
 #include "platform/qt/control.h"
 #include "season/boxscore_files.h"
 #include "season/game.h"
@@ -351,6 +352,20 @@ TEST_F(LeagueCommandsTest, AddUnscheduledGamesPutsTheGameOnAFreeDay) {
   EXPECT_TRUE(Schedule().HasBoxscore(g.visitorId, g.day, 1));
   EXPECT_EQ(Schedule().Unscheduled().BoxscoreCount(), 0);
   EXPECT_EQ(Wins(g.homeId), before + 1);
+}
+
+TEST_F(LeagueCommandsTest, APaneWithTheFocusKeepsTheListKeys) {
+  Open();
+  if (!window_->UnscheduledShown()) window_->SendCommand(312);
+  auto downCommand = [&] {
+    const TAccelTable* table = app_->Accelerators();
+    return table ? table->Translate(VK_DOWN, false, false, false) : 0;
+  };
+  EXPECT_NE(downCommand(), 0) << "the calendar moves with Down";
+  window_->Pane(1)->SendMessage(WM_SETFOCUS);
+  EXPECT_EQ(downCommand(), 0) << "the pane keeps Down";
+  window_->Pane(1)->SendMessage(WM_KILLFOCUS);
+  EXPECT_NE(downCommand(), 0);
 }
 
 TEST(DateRangeLineTest, LengthFirstDateAndEnd) {
