@@ -288,10 +288,10 @@ TEST_F(LeagueCommandsTest, AssigningChecksStatusAndTeamsBeforeChangingAnything) 
     EXPECT_EQ(Schedule().Unscheduled().BoxscoreCount(), 1) << c.name;
   }
   // A game played already is not overwritten.
-  Schedule().SetGameStatus(g.homeId, g.day, 1, gsRainOut);
+  Schedule().SetGameStatus(g.homeId, g.day, 1, gsRegulation);
   std::string error;
   EXPECT_FALSE(AssignUnscheduledGame(Schedule(), entry, g.day, 1, error));
-  EXPECT_EQ(Schedule().GameStatus(g.homeId, g.day, 1), gsRainOut);
+  EXPECT_EQ(Schedule().GameStatus(g.homeId, g.day, 1), gsRegulation);
   EXPECT_TRUE(fs::exists(entry.fileName));
 }
 
@@ -352,6 +352,29 @@ TEST_F(LeagueCommandsTest, AddUnscheduledGamesPutsTheGameOnAFreeDay) {
   EXPECT_TRUE(Schedule().HasBoxscore(g.visitorId, g.day, 1));
   EXPECT_EQ(Schedule().Unscheduled().BoxscoreCount(), 0);
   EXPECT_EQ(Wins(g.homeId), before + 1);
+}
+
+TEST_F(LeagueCommandsTest, RulesForGameOnADoubleheaderAsksWhichGameWhileGameOneIsOpen) {
+  Open();
+  const TGameListItem g = SelectFirstGame();
+  Schedule().DeleteGame(g.homeId, g.day);
+  ASSERT_TRUE(Schedule().AddGame(g.day, g.homeId, g.visitorId, gkDoubleheader));
+  ASSERT_TRUE(Enabled(230));
+  {
+    DialogAnswer answer;
+    window_->SendCommand(230);  // the popup (not tracked here) waits for 820 or 821
+    test::ProcessEvents();
+    EXPECT_TRUE(answer.captions.empty());
+    window_->SendCommand(821);
+    EXPECT_EQ(answer.captions.size(), 1u) << "the rules of game 2";
+  }
+  Schedule().SetGameStatus(g.homeId, g.day, 1, gsRegulation);
+  ASSERT_TRUE(Enabled(230)) << int(Schedule().GameStatus(g.homeId, g.day, 2));
+  {
+    DialogAnswer answer;
+    window_->SendCommand(230);
+    EXPECT_EQ(answer.captions.size(), 1u) << "game 1 is final: game 2 without asking";
+  }
 }
 
 TEST_F(LeagueCommandsTest, APaneWithTheFocusKeepsTheListKeys) {
