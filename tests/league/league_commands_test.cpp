@@ -28,8 +28,7 @@
 #include "season/game.h"
 #include "season/schedule.h"
 #include "season/schedule_game_list.h"
-#include "tests/league/dde_script_client.h"
-#include "tests/league/playable_league.h"
+#include "tests/league/league_window_test.h"
 #include "tests/support/dde_dir_test.h"
 #include "tests/support/qt_test_util.h"
 
@@ -67,35 +66,15 @@ class DialogAnswer {
   QDialog* last_ = nullptr;
 };
 
-class LeagueCommandsTest : public test::PlayableLeagueTest {
+class LeagueCommandsTest : public test::LeagueWindowTest {
  protected:
   void SetUp() override {
-    PlayableLeagueTest::SetUp();
-    if (HasFatalFailure()) return;
-    Reload();
-    app_ = std::make_unique<TLeagueApp>();
+    LeagueWindowTest::SetUp();
     SetGamePopupTracking(false);
   }
   void TearDown() override {
-    client_.Kill();
-    test::ProcessEvents();
-    window_.reset();
-    app_.reset();
+    LeagueWindowTest::TearDown();
     SetGamePopupTracking(true);
-    PlayableLeagueTest::TearDown();
-  }
-  void Open() {
-    window_ = std::make_unique<TLeagueMainWindow>();
-    ASSERT_TRUE(window_->Create());
-    window_->Show(SW_SHOWNORMAL);
-    window_->MoveWindow(0, 0, 1100, 700);
-    test::ProcessEvents();
-  }
-  bool Enabled(int command) {
-    std::string text;
-    int check = 0;
-    bool wanted = false;
-    return window_->UpdateMenuState(command, text, 63, check, wanted);
   }
   TSchedule& Schedule() { return *window_->Schedule(); }
   // The first unplayed game of the current day, with the calendar's
@@ -107,16 +86,27 @@ class LeagueCommandsTest : public test::PlayableLeagueTest {
     window_->Calendar().selectedDay = g.day;
     return g;
   }
+  // The game program sends the game's final result outside the schedule.
+  void PokeBoxscore(const TGameListItem& g) {
+    const std::string box = test::FinalScoreHex(*window_->Organization(), g);
+    ASSERT_TRUE(client_.Start({"connect KTPennwick UnscheduledGame", "poke PkBoxscore " + box}, ddeDir().string()));
+    client_.Finish();
+    test::ProcessEvents();
+  }
+  // Picks the only line of "Games" as a user would.
+  void SelectUnscheduledGame() {
+    TListBox* games = window_->Pane(1);
+    ASSERT_EQ(games->GetCount(), 1);
+    games->SetSel(0, true);
+    window_->SendMessage(WM_COMMAND, MakeWParam(games->Attr.id, LBN_SELCHANGE), ToLParam(games));
+  }
   int Wins(std::int16_t teamId) {
     std::uint16_t w = 0, l = 0;
     window_->Organization()->TeamById(teamId)->WonLost(w, l);
     return w + l;
   }
 
-  std::unique_ptr<TLeagueApp> app_;
-  std::unique_ptr<TLeagueMainWindow> window_;
   std::unique_ptr<TGameList> games_;
-  test::TScriptClient client_;
 };
 
 // Commands on the selected cell (a home team's unplayed game of the current
@@ -220,17 +210,11 @@ TEST_F(LeagueCommandsTest, SystemConversationWithoutScheduleDoesNotKeepTheProgra
 TEST_F(LeagueCommandsTest, UnscheduledBoxscoreIsAssignedToItsGameAndAppliedOnce) {
   Open();
   const TGameListItem g = SelectFirstGame();
-  const std::string box = test::FinalScoreHex(*window_->Organization(), g);
-  ASSERT_TRUE(client_.Start({"connect KTPennwick UnscheduledGame", "poke PkBoxscore " + box}, ddeDir().string()));
-  client_.Finish();
-  test::ProcessEvents();
+  ASSERT_NO_FATAL_FAILURE(PokeBoxscore(g));
   ASSERT_EQ(Schedule().Unscheduled().BoxscoreCount(), 1);
   if (!Enabled(312) || !window_->UnscheduledShown()) window_->SendCommand(312);
   ASSERT_TRUE(window_->UnscheduledShown());
-  TListBox* games = window_->Pane(1);
-  ASSERT_EQ(games->GetCount(), 1);
-  games->SetSel(0, true);
-  window_->SendMessage(WM_COMMAND, MakeWParam(games->Attr.id, LBN_SELCHANGE), ToLParam(games));
+  ASSERT_NO_FATAL_FAILURE(SelectUnscheduledGame());
   SelectFirstGame();
   EXPECT_TRUE(Enabled(511));
   EXPECT_TRUE(Enabled(503));
@@ -261,10 +245,7 @@ TEST_F(LeagueCommandsTest, UnscheduledBoxscoreIsAssignedToItsGameAndAppliedOnce)
 TEST_F(LeagueCommandsTest, AssigningChecksStatusAndTeamsBeforeChangingAnything) {
   Open();
   const TGameListItem g = SelectFirstGame();
-  const std::string box = test::FinalScoreHex(*window_->Organization(), g);
-  ASSERT_TRUE(client_.Start({"connect KTPennwick UnscheduledGame", "poke PkBoxscore " + box}, ddeDir().string()));
-  client_.Finish();
-  test::ProcessEvents();
+  ASSERT_NO_FATAL_FAILURE(PokeBoxscore(g));
   const TBoxscoreList list = Schedule().Unscheduled().UnscheduledBoxscores();
   ASSERT_EQ(list.Count(), 1);
   TBoxscoreEntry entry = list.At(0);
@@ -298,15 +279,9 @@ TEST_F(LeagueCommandsTest, AssigningChecksStatusAndTeamsBeforeChangingAnything) 
 TEST_F(LeagueCommandsTest, DeleteUnscheduledGamesAsksFirst) {
   Open();
   const TGameListItem g = SelectFirstGame();
-  const std::string box = test::FinalScoreHex(*window_->Organization(), g);
-  ASSERT_TRUE(client_.Start({"connect KTPennwick UnscheduledGame", "poke PkBoxscore " + box}, ddeDir().string()));
-  client_.Finish();
-  test::ProcessEvents();
+  ASSERT_NO_FATAL_FAILURE(PokeBoxscore(g));
   if (!window_->UnscheduledShown()) window_->SendCommand(312);
-  TListBox* games = window_->Pane(1);
-  ASSERT_EQ(games->GetCount(), 1);
-  games->SetSel(0, true);
-  window_->SendMessage(WM_COMMAND, MakeWParam(games->Attr.id, LBN_SELCHANGE), ToLParam(games));
+  ASSERT_NO_FATAL_FAILURE(SelectUnscheduledGame());
   EXPECT_GT(window_->Pane(2)->GetCount(), 0) << "dates available for the game's teams";
   ClearMessageBoxes();
   SetNextAnswer(idNo);
@@ -324,17 +299,11 @@ TEST_F(LeagueCommandsTest, DeleteUnscheduledGamesAsksFirst) {
 TEST_F(LeagueCommandsTest, AddUnscheduledGamesPutsTheGameOnAFreeDay) {
   Open();
   const TGameListItem g = SelectFirstGame();
-  const std::string box = test::FinalScoreHex(*window_->Organization(), g);
-  ASSERT_TRUE(client_.Start({"connect KTPennwick UnscheduledGame", "poke PkBoxscore " + box}, ddeDir().string()));
-  client_.Finish();
-  test::ProcessEvents();
+  ASSERT_NO_FATAL_FAILURE(PokeBoxscore(g));
   // Both teams become free on the current day.
   Schedule().DeleteGame(g.homeId, g.day);
   if (!window_->UnscheduledShown()) window_->SendCommand(312);
-  TListBox* games = window_->Pane(1);
-  ASSERT_EQ(games->GetCount(), 1);
-  games->SetSel(0, true);
-  window_->SendMessage(WM_COMMAND, MakeWParam(games->Attr.id, LBN_SELCHANGE), ToLParam(games));
+  ASSERT_NO_FATAL_FAILURE(SelectUnscheduledGame());
   TListBox* dates = window_->Pane(2);
   ASSERT_GT(dates->GetCount(), 0);
   dates->SetSelIndex(0);

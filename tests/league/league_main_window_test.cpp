@@ -30,6 +30,7 @@
 #include "season/schedule.h"
 #include "season/schedule_game_list.h"
 #include "tests/league/dde_script_client.h"
+#include "tests/league/league_window_test.h"
 #include "tests/league/playable_league.h"
 #include "tests/support/dde_dir_test.h"
 #include "tests/support/qt_test_util.h"
@@ -39,34 +40,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class LeagueMainWindowTest : public test::PlayableLeagueTest {
+class LeagueMainWindowTest : public test::LeagueWindowTest {
  protected:
-  void SetUp() override {
-    PlayableLeagueTest::SetUp();
-    if (HasFatalFailure()) return;
-    Reload();
-    app_ = std::make_unique<TLeagueApp>();
-  }
-  void TearDown() override {
-    client_.Kill();
-    test::ProcessEvents();
-    window_.reset();
-    app_.reset();
-    PlayableLeagueTest::TearDown();
-  }
-  void Open() {
-    window_ = std::make_unique<TLeagueMainWindow>();
-    ASSERT_TRUE(window_->Create());
-    window_->Show(SW_SHOWNORMAL);
-    window_->MoveWindow(0, 0, 1100, 700);
-    test::ProcessEvents();
-  }
-  bool Enabled(int command) {
-    std::string text;
-    int check = 0;
-    bool wanted = false;
-    return window_->UpdateMenuState(command, text, 63, check, wanted);
-  }
   void Screenshot(const char* name) {
     const char* dirName = std::getenv("KT_SCREENSHOT_DIR");
     if (!dirName || !window_->FrameWidget()) return;
@@ -88,10 +63,7 @@ class LeagueMainWindowTest : public test::PlayableLeagueTest {
     return "poke PkRequestGame " + test::ToHex(s.Data());
   }
 
-  std::unique_ptr<TLeagueApp> app_;
-  std::unique_ptr<TLeagueMainWindow> window_;
   std::unique_ptr<TGameList> games_;
-  test::TScriptClient client_;
 };
 
 TEST_F(LeagueMainWindowTest, ShowsTheOrganizationOfCommonAndItsCurrentDay) {
