@@ -234,7 +234,8 @@ bool TStatFiles::Open(int fileNo) {
   const bool exists = fs::exists(path, ec);
   if (exists) {
     std::unique_ptr<TKeyedFile> file = NewFile(fileNo);
-    file->Open(path.string(), info.recordSize, TRawFile::kReadWrite, true, false, 1);
+    file->Open(path.string(), info.recordSize, readOnly_ ? TRawFile::kRead : TRawFile::kReadWrite,
+               true, false, 1);
     if (file->Status() == 0 && file->HasIndex(0)) {
       files_[i] = std::move(file);
       state_[i] = osOpen;
@@ -245,6 +246,7 @@ bool TStatFiles::Open(int fileNo) {
     const auto size = fs::file_size(path, ec);
     if (ec || size > info.recordSize) return false;
   }
+  if (readOnly_) return false;
   std::unique_ptr<TKeyedFile> file = NewFile(fileNo);
   file->Open(path.string(), info.recordSize, TRawFile::kReadWrite | TRawFile::kCreate, true,
              false, 1);

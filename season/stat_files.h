@@ -100,6 +100,10 @@ class TStatFiles {
   bool OpenTeamDef() { return Open(sfTeamDef); }
   bool Open(int fileNo);
   bool OpenAll();
+  // Read only: files are opened for reading and never created (a program
+  // that only reports on the season). Takes effect at the next open.
+  void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
+  bool ReadOnly() const { return readOnly_; }
   std::uint8_t State(int fileNo) const { return state_[static_cast<std::size_t>(fileNo)]; }
 
   // Only while open.
@@ -139,6 +143,7 @@ class TStatFiles {
 
   TOrganization* org_;
   bool modified_ = false;
+  bool readOnly_ = false;
   std::array<std::uint8_t, kFileCount> state_{};
   std::array<bool, kFileCount> dirty_{};
   std::array<std::unique_ptr<TKeyedFile>, kFileCount> files_;

@@ -7,27 +7,28 @@
 #include <QTimer>
 
 #include "platform/qt/application.h"
-#include "platform/qt/mdi_frame.h"
+#include "season/season_units.h"
+#include "stats/stats_main_window.h"
 
 namespace {
-
-class TStatsMainWindow : public kt::TMDIFrame {
- public:
-  TStatsMainWindow() : TMDIFrame("Tallowin", {}) {}
-  std::string GetClassName() const override { return "KTTallowin"; }
-};
 
 class TStatsApp : public kt::TApplication {
  public:
   TStatsApp(int& argc, char** argv) : TApplication("TALLIVEN", argc, argv) {}
-  void InitMainWindow() override { SetMainWindow(std::make_unique<TStatsMainWindow>()); }
+  void InitMainWindow() override {
+    auto frame = std::make_unique<kt::TStatsMainWindow>();
+    if (frame->Preferences().startMaximized) nCmdShow = kt::SW_SHOWMAXIMIZED;
+    SetMainWindow(std::move(frame));
+    LoadAccelerators("JQAcceleratorTable");
+  }
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  kt::ModelUnitsInit();
   TStatsApp app(argc, argv);
-  // Test hook: leave the loop after the given time.
+  // Test hook: leave the loop after the given time (0: once the window is up).
   if (const char* ms = std::getenv("KT_QUIT_AFTER_MS"))
     QTimer::singleShot(std::atoi(ms), [] { QCoreApplication::quit(); });
   return app.Run();
