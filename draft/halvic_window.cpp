@@ -296,14 +296,19 @@ void THalvicWindow::SaveOrderAs(int k) {
   TInputField& f = request.fields[0];
   auto dialog = TInputDialog::Make(this, nullptr, &request, 49310);
   if (!dialog || dialog->Execute() != IDOK) return;
-  if (TLineup* old = list->LineupOf(f.text)) list->Delete(old);
+  // The list lets go of a replaced lineup; it is freed once the windows are told.
+  std::unique_ptr<TLineup> replaced;
+  if (TLineup* old = list->LineupOf(f.text)) {
+    list->Delete(old);
+    replaced.reset(old);
+  }
   auto lineup = std::make_unique<TLineup>(f.text);
   const int count = k == 0 ? calc_.Count() : best_[k - 1]->Count();
   for (int i = 1; i <= count && i <= kLineupSlots; ++i) {
     const draft::TLineupSlot& e = k == 0 ? calc_.At(i) : *best_[k - 1]->At(i - 1);
     lineup->SetSlot(i, e.player ? e.player->Number() : 0, static_cast<std::uint8_t>(e.position));
   }
-  list->Add(lineup.release());
+  list->Add(std::unique_ptr<TNamedObject>(lineup.release()));
   SendToFrame(wm_DataChanged, dcLineupsChanged, ToLParam(team_));
 }
 

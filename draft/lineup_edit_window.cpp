@@ -400,9 +400,12 @@ int TLineupEdit::SaveLineupAs() {
   TInputField& f = request.fields[0];
   auto dialog = TInputDialog::Make(this, nullptr, &request, 49310);
   if (!dialog || dialog->Execute() != IDOK) return IDCANCEL;
+  // The list lets go of a replaced lineup; it is freed once the windows are told.
+  std::unique_ptr<TLineup> replaced;
   if (TLineup* old = list->LineupOf(f.text)) {
     if (old == current_) current_ = nullptr;
     list->Delete(old);
+    replaced.reset(old);
   }
   auto made = std::make_unique<TLineup>(f.text);
   TLineup* lineup = made.get();
@@ -442,6 +445,7 @@ void TLineupEdit::CmDeleteLineup() {
     ShowLineupName();
   }
   list->Delete(l);
+  std::unique_ptr<TLineup> gone(l);
   NotifyLineups();
 }
 
@@ -650,6 +654,14 @@ void TLineupEdit::WMDataChanged(TMessage& msg) {
   } else if (node == team_ && kind == dcRenamed) {
     SetTitle();
   } else if (node == team_ && kind == dcLineupsChanged) {
+    // The shown lineup was deleted or replaced elsewhere: keep its entries unnamed.
+    TLineupList* list = team_->Lineups();
+    if (current_ != temporary_.get() && (!list || list->IndexOf(current_) < 0)) {
+      temporary_ = std::make_unique<TLineup>();
+      current_ = temporary_.get();
+      entries_.SetChanged(true);
+      ShowLineupName();
+    }
     FillLineups();
   }
 }

@@ -229,7 +229,12 @@ bool TLineupEditor::CanDelete(const TLineup* lineup) const {
 }
 
 void TLineupEditor::Store(std::string_view name) {
-  if (TLineup* old = stored_->LineupOf(name); old && !old->IsInstalled()) stored_->Delete(old);
+  // The list lets go of a deleted item; it is ours to free.
+  std::unique_ptr<TLineup> replaced;
+  if (TLineup* old = stored_->LineupOf(name); old && !old->IsInstalled()) {
+    stored_->Delete(old);
+    replaced.reset(old);
+  }
   std::unique_ptr<TLineup> made = working_->MakeLineup(name);
   stored_->Add(std::unique_ptr<TNamedObject>(made.release()));
   WriteStored();
@@ -271,6 +276,7 @@ bool TLineupEditor::Delete(const TLineup& lineup) {
   TLineup* item = stored_->LineupOf(lineup.Name());
   if (!CanDelete(item)) return false;
   stored_->Delete(item);
+  std::unique_ptr<TLineup> gone(item);
   WriteStored();
   return true;
 }

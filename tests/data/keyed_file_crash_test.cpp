@@ -367,6 +367,9 @@ TEST_F(KeyedFileCrashTest, ExplicitRecoveryCompletesADurableCommit) {
     // create, write, sync of the journal and the folder flush come first
     stopAt = before + 5;
     f.Done();
+    // Forget this process's live log: the child's new journal can take the
+    // same inode, size and checksum and would pass for it.
+    ASSERT_EQ(CheckpointJournal(run.string()), 0);
   }
   CopyFiles(base_, run);
   ASSERT_EQ(RunStoppedChild(stopAt, [&] {

@@ -69,7 +69,8 @@ TEST_F(ScreenshotTest, SampleSeason) {
   ASSERT_GT(DataDisks()->Count(), 0);
   TDataDisk* disk = DataDisks()->At(0);
   ASSERT_GT(disk->Organizations()->Count(), 0);
-  TOrganization* org = disk->Organizations()->At(0);
+  // The last organization: the played copy when there is one.
+  TOrganization* org = disk->Organizations()->At(disk->Organizations()->Count() - 1);
   auto teams = org->ListOf(ntTeam);
   ASSERT_TRUE(teams);
   auto shot = [&](const char* name) {

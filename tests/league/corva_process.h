@@ -1,0 +1,40 @@
+#pragma once
+// The league program run as its own process on the playable league: corva
+// started offscreen with "--play-days", which starts moxal, which plays the
+// days' games over DDE; and the check of the files left against the
+// boxscores kept (statuses, won-lost records, team statistics).
+
+#include <QProcess>
+
+#include <filesystem>
+#include <functional>
+
+#include "tests/league/playable_league.h"
+
+namespace kt {
+class TBoxscore;
+}
+
+namespace kt::test {
+
+class CorvaProcessTest : public PlayableLeagueTest {
+ protected:
+  void TearDown() override;
+
+  void StartCorva(int days);
+  // Waits for corva to end by itself, with exit code 0.
+  void FinishCorva();
+  // The final games on the stored schedule of the organization directory.
+  int FinalGamesOnDisk();
+  std::filesystem::path OrgDir() const;
+
+  // Every game of the days before the current one is final, applied and has
+  // its boxscore (handed to `each`); no later game is; won-lost records and
+  // the team statistics are the sums of the boxscores. The disks are
+  // reloaded first and left loaded.
+  void ExpectSeasonMatchesBoxscores(int minDays, const std::function<void(const TBoxscore&)>& each = {});
+
+  QProcess corva_;
+};
+
+}  // namespace kt::test
