@@ -305,7 +305,9 @@ TEST_F(LeagueCommandsTest, AddUnscheduledGamesPutsTheGameOnAFreeDay) {
   if (!window_->UnscheduledShown()) window_->SendCommand(312);
   ASSERT_NO_FATAL_FAILURE(SelectUnscheduledGame());
   TListBox* dates = window_->Pane(2);
-  ASSERT_GT(dates->GetCount(), 0);
+  ASSERT_GT(dates->GetCount(), 1);
+  EXPECT_EQ(dates->GetString(0), "    1  Apr. 4,1994") << "ranges in day order, from the current day";
+  EXPECT_NE(dates->GetString(dates->GetCount() - 1).find(" to End of Season"), std::string::npos);
   dates->SetSelIndex(0);
   window_->SendMessage(WM_COMMAND, MakeWParam(dates->Attr.id, LBN_SELCHANGE), ToLParam(dates));
   EXPECT_EQ(window_->Calendar().selectedDay, g.day) << "the first free day is chosen";
