@@ -57,6 +57,7 @@ void TLeagueMainWindow::CmAddGames() {
   if (!outcome.applied) return;
   for (int d : outcome.changedDays)
     for (std::int16_t id : outcome.teams) InvalidateGameCell(id, d, true);
+  FillDatesAvailable();
 }
 
 void TLeagueMainWindow::CmEditRules(int level) {
