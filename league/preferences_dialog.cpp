@@ -45,10 +45,10 @@ void TPreferencesDialog::TransferData(TTransferDirection direction) {
 
 void TPreferencesDialog::ChooseFont(int kind) {
   TLogFont& font = FontOf(working_, kind);
-  TFontSpec spec = CreateFontIndirect(font);
+  TFontSpec chosen = CreateFontIndirect(font);
   std::unique_ptr<TDC> printer = kind == 2 ? FontDevice(true) : nullptr;
-  if (!ChooseFontDialog(Widget(), spec, printer.get())) return;
-  font = LogFontFromSpec(spec, font);
+  if (!ChooseFontDialog(Widget(), chosen, printer.get())) return;
+  font = LogFontFromSpec(chosen, font);
   ShowFont(kind);
 }
 

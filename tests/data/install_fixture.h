@@ -107,13 +107,13 @@ inline TTrecsRecord Team(std::string city, std::string nickname, std::vector<std
 //
 // The Knights have lineups "Regular" (roster places 1, 2, an invalid 27,
 // and 3 as the pitcher), "  Spare  " and a second "Regular".
-struct SourceSpec {
+struct SourceLayout {
   std::vector<test::FixturePlayer> players = test::SampleSquad();
   std::vector<TLrecsRecord> leagues;
   std::vector<TTrecsRecord> teams;
   std::string schedule = ScheduleBytes();
 
-  SourceSpec() {
+  SourceLayout() {
     TLrecsRecord main;
     main.flags = 0x41;
     main.leagueCount = 2;
@@ -198,7 +198,7 @@ class InstallTest : public test::TempDirTest {
     fs::create_directories(sourceDir());
     for (const auto& [name, bytes] : files) WriteAll(sourceDir() / name, bytes);
   }
-  void WriteSource(const SourceSpec& spec = {}) { WriteSource(spec.ToFiles()); }
+  void WriteSource(const SourceLayout& layout = {}) { WriteSource(layout.ToFiles()); }
 
   // Examines the source directory and installs it under `name` and `title`.
   TInstallResult InstallSource(std::string_view name, std::string_view title) const {

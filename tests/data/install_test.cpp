@@ -35,7 +35,7 @@ namespace fs = std::filesystem;
 using test::Files;
 using test::InstallTest;
 using test::LrecsBytes;
-using test::SourceSpec;
+using test::SourceLayout;
 using test::Team;
 using test::TrecsBytes;
 using test::WriteAll;
@@ -358,7 +358,7 @@ TEST_F(InstallTest, InstallRefusals) {
 TEST_F(InstallTest, BadSourcesAreRefusedWhole) {
   struct Case {
     const char* name;
-    std::function<void(SourceSpec&)> spec;
+    std::function<void(SourceLayout&)> layout;
     std::function<void(Files&)> files;
     const char* file;  // named in the message
     const char* text;  // also in the message
@@ -375,25 +375,25 @@ TEST_F(InstallTest, BadSourcesAreRefusedWhole) {
        [](Files& f) { f["NSTAT.S93"].resize(9 * TNStatRec::kSize); }, "NSTAT.S93", "cut short"},
       {"PSTAT without the last pitcher", none,
        [](Files& f) { f["PSTAT.S93"].resize(2 * TPStatRec::kSize); }, "PSTAT.S93", "cut short"},
-      {"three leagues", [](SourceSpec& s) { s.leagues[0].leagueCount = 3; }, none, "LRECS.S93",
+      {"three leagues", [](SourceLayout& s) { s.leagues[0].leagueCount = 3; }, none, "LRECS.S93",
        "exceed"},
-      {"seven divisions", [](SourceSpec& s) { s.leagues[2].divisionCount = 7; }, none,
+      {"seven divisions", [](SourceLayout& s) { s.leagues[2].divisionCount = 7; }, none,
        "LRECS.S93", "exceed"},
-      {"31 teams", [](SourceSpec& s) { s.leagues[0].teamCount = 31; }, none, "LRECS.S93",
+      {"31 teams", [](SourceLayout& s) { s.leagues[0].teamCount = 31; }, none, "LRECS.S93",
        "exceed"},
-      {"a team twice", [](SourceSpec& s) { s.leagues[0].teams[3].recordNumber = 2; }, none,
+      {"a team twice", [](SourceLayout& s) { s.leagues[0].teams[3].recordNumber = 2; }, none,
        "LRECS.S93", "second time"},
-      {"team record 0", [](SourceSpec& s) { s.leagues[0].teams[3].recordNumber = 0; }, none,
+      {"team record 0", [](SourceLayout& s) { s.leagues[0].teams[3].recordNumber = 0; }, none,
        "TRECS.S93", "holds 4 records"},
-      {"team record beyond TRECS", [](SourceSpec& s) { s.leagues[0].teams[3].recordNumber = 5; },
+      {"team record beyond TRECS", [](SourceLayout& s) { s.leagues[0].teams[3].recordNumber = 5; },
        none, "TRECS.S93", "holds 4 records"},
-      {"team in league 3", [](SourceSpec& s) { s.leagues[0].teams[0].leagueNumber = 3; }, none,
+      {"team in league 3", [](SourceLayout& s) { s.leagues[0].teams[0].leagueNumber = 3; }, none,
        "LRECS.S93", "names league 3 of 2"},
-      {"team in division 3", [](SourceSpec& s) { s.leagues[0].teams[0].divisionNumber = 3; },
+      {"team in division 3", [](SourceLayout& s) { s.leagues[0].teams[0].divisionNumber = 3; },
        none, "LRECS.S93", "names division 3 of 2"},
-      {"division in league 3", [](SourceSpec& s) { s.leagues[0].divisions[1].leagueNumber = 3; },
+      {"division in league 3", [](SourceLayout& s) { s.leagues[0].divisions[1].leagueNumber = 3; },
        none, "LRECS.S93", "division 2 names league 3"},
-      {"roster player beyond the players", [](SourceSpec& s) { s.teams[3].roster[1] = 11; }, none,
+      {"roster player beyond the players", [](SourceLayout& s) { s.teams[3].roster[1] = 11; }, none,
        "TRECS.S93", "holds player 11"},
       {"unreadable schedule", none,
        [](Files& f) { f.erase("SCHEDULE.001"); }, "SCHEDULE.001", "cannot be read"},
@@ -422,9 +422,9 @@ TEST_F(InstallTest, BadSourcesAreRefusedWhole) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove_all(sourceDir());
-    SourceSpec spec;
-    c.spec(spec);
-    Files files = spec.ToFiles();
+    SourceLayout layout;
+    c.layout(layout);
+    Files files = layout.ToFiles();
     c.files(files);
     WriteSource(files);
     if (std::string(c.name) == "unreadable schedule") {
@@ -454,7 +454,7 @@ TEST_F(InstallTest, BadSourcesAreRefusedWhole) {
 // player files are checked as any source's.
 TEST_F(InstallTest, PlayersOnlySourceInstallsWithoutOrganizations) {
   auto playersOnly = [] {
-    Files files = SourceSpec().ToFiles();
+    Files files = SourceLayout().ToFiles();
     files.erase("LRECS.S93");
     files.erase("TRECS.S93");
     files["SCHEDULE.001"] = "not a schedule";
@@ -514,9 +514,9 @@ TEST_F(InstallTest, PlayersOnlySourceInstallsWithoutOrganizations) {
 // League records that hold no organization install no organization either,
 // and the user is told so.
 TEST_F(InstallTest, LeagueRecordsWithoutOrganizationsAreNoted) {
-  SourceSpec spec;
-  for (TLrecsRecord& rec : spec.leagues) rec.flags = 0;
-  WriteSource(spec);
+  SourceLayout layout;
+  for (TLrecsRecord& rec : layout.leagues) rec.flags = 0;
+  WriteSource(layout);
   const TInstallResult result = InstallSource("U-NONE", "None");
   ASSERT_TRUE(result.ok) << result.error;
   EXPECT_EQ(result.organizations, 0);
@@ -551,7 +551,7 @@ TEST_F(InstallTest, RegisteredDiskProtectionAndDesignatedHitterByYear) {
     const std::string code = "S" + std::to_string(c.year % 100);
     fs::remove_all(sourceDir());
     Files files;
-    for (const auto& [name, bytes] : SourceSpec().ToFiles()) {
+    for (const auto& [name, bytes] : SourceLayout().ToFiles()) {
       const bool coded = name.ends_with(".S93");
       files[coded ? name.substr(0, name.size() - 3) + code : name] = bytes;
     }

@@ -19,11 +19,11 @@ namespace {
 namespace fs = std::filesystem;
 using test::Files;
 using test::InstallTest;
-using test::SourceSpec;
+using test::SourceLayout;
 
 class InstallCommandTest : public InstallTest {
  protected:
-  fs::path Source(const std::string& folder, Files files = SourceSpec().ToFiles()) {
+  fs::path Source(const std::string& folder, Files files = SourceLayout().ToFiles()) {
     const fs::path path = dir() / folder;
     fs::create_directories(path);
     for (const auto& [name, bytes] : files) test::WriteAll(path / name, bytes);
@@ -109,7 +109,7 @@ TEST_F(InstallCommandTest, RegisteredDiskKeepsItsOwnNameAndTitle) {
 }
 
 TEST_F(InstallCommandTest, PlayersOnlyDiskSaysNoOrganizationWasBuilt) {
-  Files files = SourceSpec().ToFiles();
+  Files files = SourceLayout().ToFiles();
   files.erase("LRECS.S93");
   files.erase("TRECS.S93");
   const std::string source = Source("players", files).string();
@@ -134,7 +134,7 @@ TEST_F(InstallCommandTest, UsageErrors) {
 
 TEST_F(InstallCommandTest, CopiesTheFirstOrganizationAndRemembersIt) {
   const std::string source = Source("my_disk", [] {
-    Files files = SourceSpec().ToFiles();
+    Files files = SourceLayout().ToFiles();
     files["MGR00001.DCT"] = "manager";
     return files;
   }()).string();
