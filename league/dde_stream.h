@@ -51,6 +51,10 @@ class TDDEStream : public TStream {
   // in place of the acknowledgement.
   void RefusePoke() { pokeRefused_ = true; }
   bool PokeRefused() const { return pokeRefused_; }
+  // A poke handler that cannot take the data now: the poke answers "busy",
+  // so that the sender sends it again later.
+  void AnswerBusy() { pokeBusy_ = true; }
+  bool PokeBusy() const { return pokeBusy_; }
 
   // "Stream read error." and the like for the status; "Status Code (n)" for others.
   std::string StatusText() const;
@@ -79,6 +83,7 @@ class TDDEStream : public TStream {
   std::uint32_t size_ = 0;
   std::uint32_t position_ = 0;
   bool pokeRefused_ = false;
+  bool pokeBusy_ = false;
 };
 
 }  // namespace kt

@@ -217,6 +217,7 @@ std::uint32_t TDDEWindow::HandlePoke(dde::Hconv conversation, dde::Hsz topic, dd
   std::unique_ptr<TDDEStream> s = TDDEStream::InitRead(instance_.get(), data);
   if (!s || !s->Ok()) return 0;
   entry->Poke()(ConversationOf(conversation), *entry, *s, *this);
+  if (s->PokeBusy()) return dde::ddeFBusy;
   return s->PokeRefused() ? dde::ddeFNotProcessed : dde::ddeFAck;
 }
 

@@ -9,7 +9,7 @@
 // program's own instance). A request runs the item's request handler with a
 // write stream whose data is the answer; a poke runs the poke handler with a
 // read stream over the data and is acknowledged unless the handler refused
-// it (TDDEStream::RefusePoke).
+// it (TDDEStream::RefusePoke) or answered busy (TDDEStream::AnswerBusy).
 //
 // State: dsOff (constructed, or stopped), dsReady after StartDDE, dsFailed
 // after any DDE error; nothing is served unless ready. The callbacks arrive

@@ -91,6 +91,7 @@ void TGameServer::Register() {
   window_.StartDDE(TDDEWindow::ddeServer, "KTPennwick");
   auto bind = [this](void (TGameServer::*h)(TDDEConversation*, TDDEItem&, TDDEStream&)) {
     return [this, h](TDDEConversation* c, TDDEItem& item, TDDEStream& s, TDDEWindow&) {
+      view_.GameProgramHeard();
       (this->*h)(c, item, s);
     };
   };
@@ -139,7 +140,10 @@ void TGameServer::ServeAutoGameList(TDDEConversation*, TDDEItem&, TDDEStream& s)
   if (schedule && mode != smEndOfGames) {
     list = schedule->GamesOfDay(schedule->CurrentDay(), kMaskUnplayed, kModeAuto);
     // An empty list means "ask again"; none means "stop".
-    if (list->Count() == 0 && (schedule->OpenGameCount() == 0 || mode == smEndOfDay)) list.reset();
+    if (list->Count() == 0 && (schedule->OpenGameCount() == 0 || mode == smEndOfDay))
+      list.reset();
+    else if (view_.Editing())
+      list->FreeAll();  // offered once the dialog closes
   }
   WriteGameList(s, kText, list.get());
 }
@@ -147,6 +151,7 @@ void TGameServer::ServeAutoGameList(TDDEConversation*, TDDEItem&, TDDEStream& s)
 // ---- claim and authorization
 
 void TGameServer::ClaimGame(TDDEConversation* c, TDDEItem&, TDDEStream& s) {
+  if (view_.Editing()) return s.AnswerBusy();
   std::unique_ptr<TGameListItem> poked = GetObjectOf<TGameListItem>(s, kRegGameListItem);
   TSchedule* schedule = Schedule();
   // One game per conversation: a second claim would strand the first.
@@ -255,6 +260,7 @@ void TGameServer::UpdateScore(TDDEConversation* c, TDDEItem&, TDDEStream& s) {
 }
 
 void TGameServer::ReceiveUnscheduledBoxscore(TDDEConversation*, TDDEItem&, TDDEStream& s) {
+  if (view_.Editing()) return s.AnswerBusy();
   s.ReadBytes(TScoreHeader::kSize);
   const std::string boxscore = RestOf(s);
   std::string error;

@@ -6,6 +6,9 @@
 //                            (poke), RqAuthorizeGame (request), PkUpdateScore (poke)
 //   topic "UnscheduledGame"  PkBoxscore (poke)
 //
+// While the view's organization is open in a dialog, the auto list answers
+// "ask again" and claims and unscheduled boxscores answer busy.
+//
 // Payloads are object streams (layouts in game_server.cpp). Each
 // conversation plays at most one game at a time: the claimed TGameListItem
 // is its data. Input from the game program is checked before it changes
@@ -51,12 +54,17 @@ class TGameServerView {
   // The first conversation began, the last one ended.
   virtual void ConversationsBegan() {}
   virtual void ConversationsEnded() {}
-  // Shows `org` in place of the shown organization; false when the user
-  // kept the shown one (asked about its unsaved changes, chose Cancel).
+  // Shows `org` in place of the shown organization (the shown one's changes
+  // are saved, without asking); false when it cannot be shown.
   virtual bool SwitchOrganization(TOrganization* /*org*/) { return false; }
+  // A dialog has the shown organization open: what would change it is
+  // answered so that the game program asks again.
+  virtual bool Editing() { return false; }
   virtual void UnscheduledAdded(const TBoxscoreEntry& /*entry*/) {}
   // A final score was kept and applied (after the day moved on and the save).
   virtual void FinalApplied() {}
+  // A request or poke of the game program arrived (before it is handled).
+  virtual void GameProgramHeard() {}
 };
 
 class TGameServer {

@@ -4,9 +4,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 
 #include <algorithm>
+#include <optional>
 
 #include "data/data_disk.h"
 #include "data/division.h"
@@ -16,6 +16,7 @@
 #include "data/team.h"
 #include "framework/about_dialog.h"
 #include "framework/select_dialog.h"
+#include "league/game_program.h"
 #include "league/league_main_window.h"
 #include "league/season_report_window.h"
 #include "league/player_status_dialog.h"
@@ -212,13 +213,32 @@ bool TLeagueMainWindow::UpdateMenuState(int command, std::string& text, int, int
 
 // ---- commands
 
+namespace {
+
+// Commands whose dialogs change the organization or what is shown.
+bool EditsOrganization(int command) {
+  switch (command) {
+    case 101: case 200: case 210: case 220: case 230: case 301: case 302: case 321: case 325:
+    case 326: case 331: case 332: case 401: case 402: case 501: case 502: case 503: case 601:
+    case 602: case 820: case 821:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 void TLeagueMainWindow::SetupCommands() {
   auto guarded = [this](int id, std::function<void()> action) {
     OnCommand(id, [this, id, action](TMessage&) {
       std::string text;
       int check = 0;
       bool wanted = false;
-      if (UpdateMenuState(id, text, 63, check, wanted)) action();
+      if (!UpdateMenuState(id, text, 63, check, wanted)) return;
+      std::optional<TEditScope> editing;
+      if (EditsOrganization(id)) editing.emplace(*this);
+      action();
     });
   };
   guarded(101, [this] { CmLoadOrganization(); });
@@ -345,6 +365,7 @@ void TLeagueMainWindow::CmPlay(bool automatic) {
   }
   shutdownMode_ = smNone;
   InvalidateStatusPanel();
+  SetGameProgramNote({});
   if (autoPlay_.days > 0 && !autoPlay_.started && schedule_) {
     autoPlay_.started = true;
     autoPlay_.startDay = schedule_->CurrentDay();
@@ -358,7 +379,7 @@ void TLeagueMainWindow::CmPlay(bool automatic) {
   QStringList words = QString::fromStdString(line).split(' ', Qt::SkipEmptyParts);
   const QString program = QString::fromStdString(GameProgramPath());
   // Minimised and not activated for automatic play: the stand-in opens no window.
-  if (!QFileInfo(program).isExecutable() || !QProcess::startDetached(program, words, QDir::currentPath())) {
+  if (!QFileInfo(program).isExecutable() || !gamePrograms_->Start(program, words, QDir::currentPath())) {
     MessageBox("The game program " + program.toStdString() + " cannot be started.", "Pennwick",
                mbOk | mbIconStop);
     autoPlay_.days = 0;
@@ -557,10 +578,13 @@ void TLeagueMainWindow::MouseDoubleClick(TMessage& msg) {
 void TLeagueMainWindow::CheckAutoPlay() {
   if (autoPlay_.days <= 0 || !autoPlay_.started || !schedule_) return;
   if (schedule_->CurrentDay() - autoPlay_.startDay >= autoPlay_.days) shutdownMode_ = smEndOfGames;
-  // The run ends with the game program, whether it was told to stop or not.
-  if (!Active()) {
+  // The run ends with the game program, whether it was told to stop or not,
+  // once it has said how it ended.
+  if (!Active() && gamePrograms_->Running() == 0) {
     CmSaveOrganization();
     autoPlay_.days = 0;
+    if (autoPlay_.failed)
+      if (TApplication* app = GetApplication()) app->Status = 1;
     PostMessage(WM_CLOSE);
   }
 }

@@ -1,13 +1,14 @@
 #include "league/league_main_window.h"
+#include "league/game_program.h"
 #include "league/lineup_dialog.h"  // wm_ShowPlayerDetail
 #include "league/season_report_window.h"
 
-#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 
 #include <algorithm>
+#include <iostream>
 
 #include "data/data_disk.h"
 #include "data/ini_settings.h"
@@ -20,27 +21,18 @@
 #include "platform/qt/control.h"
 #include "platform/qt/menu.h"
 #include "season/boxscore_files.h"
+#include "season/game.h"
 #include "season/rules.h"
 #include "season/schedule.h"
+#include "season/schedule_game_list.h"
 
 namespace kt {
 
 namespace {
 
-// Holds the DDE callbacks while a modal window blocks the main window.
-class TModalGate : public QObject {
- public:
-  explicit TModalGate(TDDEWindow* window) : window_(window) {}
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::WindowBlocked || event->type() == QEvent::WindowUnblocked)
-      if (dde::Instance* dde = window_->DDEInstance())
-        dde->EnableCallback(event->type() == QEvent::WindowUnblocked);
-    return QObject::eventFilter(watched, event);
-  }
-
- private:
-  TDDEWindow* window_;
-};
+constexpr int kSilenceTimer = 1;
+constexpr int kSilenceCheckMs = 1000;
+const char kNotAnswering[] = "MOXAL stopped answering";
 
 TFontSpec FontOf(const TLogFont& logFont) {
   TFontSpec font = CreateFontIndirect(logFont);
@@ -49,7 +41,11 @@ TFontSpec FontOf(const TLogFont& logFont) {
 
 }  // namespace
 
-TLeagueMainWindow::TLeagueMainWindow() : TDDEWindow(nullptr, ""), server_(*this, *this) {
+TLeagueMainWindow::TLeagueMainWindow()
+    : TDDEWindow(nullptr, ""),
+      server_(*this, *this),
+      gamePrograms_(std::make_unique<TGameProgramWatch>(
+          [this](const TGameProgramEnd& end) { GameProgramEnded(end); })) {
   const QScreen* screen = QGuiApplication::primaryScreen();
   const int sw = screen ? screen->geometry().width() : 1024;
   const int sh = screen ? screen->geometry().height() : 768;
@@ -127,12 +123,6 @@ void TLeagueMainWindow::SetFonts() {
   SendMessage(wm_FontChanged, 0, 0);
 }
 
-void TLeagueMainWindow::InstallModalGate() {
-  if (!FrameWidget()) return;
-  modalGate_ = std::make_unique<TModalGate>(this);
-  FrameWidget()->installEventFilter(modalGate_.get());
-}
-
 void TLeagueMainWindow::SetupWindow() {
   TDDEWindow::SetupWindow();
   server_.Register();
@@ -140,7 +130,6 @@ void TLeagueMainWindow::SetupWindow() {
   SetFonts();
   ResetCalendar();
   ShowSelection();
-  InstallModalGate();
   OnMessage(WM_SIZE, [this](TMessage& m) {
     if (m.wParam == SIZE_RESTORED || m.wParam == SIZE_MAXIMIZED) ReLayout();
     DefWndProc(m);
@@ -162,6 +151,10 @@ void TLeagueMainWindow::SetupWindow() {
   OnMessage(wm_ShowPlayerDetail, [this](TMessage& m) {
     if (m.lParam && org_) OpenPlayerDetailWindow(this, &calendar_.screenFont, m.LParamAs<TPlayer>(), org_);
   });
+  OnMessage(WM_TIMER, [this](TMessage& m) {
+    if (m.wParam == kSilenceTimer) CheckSilence();
+  });
+  SetTimer(kSilenceTimer, kSilenceCheckMs);
   if (autoPlay_.days > 0) PostMessage(WM_COMMAND, MakeWParam(110, 0), 0);
 }
 
@@ -175,7 +168,10 @@ bool TLeagueMainWindow::CanClose() {
                "Warning !", mbOk | mbIconExclamation);
     return false;
   }
-  if (!PromptSaveOrganization()) return false;
+  {
+    TEditScope editing(*this);
+    if (!PromptSaveOrganization()) return false;
+  }
   if (!TDDEWindow::CanClose()) return false;
   WriteSettings();
   return true;
@@ -241,7 +237,8 @@ void TLeagueMainWindow::ResetCalendar() {
 }
 
 bool TLeagueMainWindow::SwitchOrganization(TOrganization* org) {
-  if (!PromptSaveOrganization()) return false;
+  // Inside a DDE transaction: nothing is asked.
+  CmSaveOrganization();
   selection_.SetItem(org);
   BindOrganization();
   ResetCalendar();
@@ -309,6 +306,7 @@ void TLeagueMainWindow::Paint(TDC& dc, bool, const TRect& rect) {
   status.conversations = ConversationCount();
   status.unscheduled = unscheduledCount_;
   status.shutdownMode = shutdownMode_;
+  status.gameProgram = gameProgramNote_;
   calendar_.Paint(dc, rect, status);
   PaintPanes(dc);
 }
@@ -355,8 +353,38 @@ void TLeagueMainWindow::AfterDayAdvance(int day) {
   if (IsCreated()) Invalidate(false);
 }
 
+void TLeagueMainWindow::ConversationsBegan() {
+  HideSelection();
+  SetGameProgramNote({});
+}
+
 void TLeagueMainWindow::ConversationsEnded() {
   ShowSelection();
+  CheckAutoPlay();
+}
+
+void TLeagueMainWindow::SetGameProgramNote(const std::string& note) {
+  if (note == gameProgramNote_) return;
+  gameProgramNote_ = note;
+  InvalidateStatusPanel();
+}
+
+void TLeagueMainWindow::GameProgramHeard() {
+  lastHeard_ = std::chrono::steady_clock::now();
+  if (gameProgramNote_ == kNotAnswering) SetGameProgramNote({});
+}
+
+void TLeagueMainWindow::CheckSilence() {
+  if (Active() && std::chrono::steady_clock::now() - lastHeard_ > std::chrono::milliseconds(silenceLimitMs_))
+    SetGameProgramNote(kNotAnswering);
+}
+
+void TLeagueMainWindow::GameProgramEnded(const TGameProgramEnd& end) {
+  SetGameProgramNote(end.normal ? "MOXAL ended" : "MOXAL ended abnormally");
+  if (!end.normal && autoPlay_.started && autoPlay_.days > 0) {
+    std::cerr << "corva: the game program ended abnormally (" << end.how << ")\n";
+    autoPlay_.failed = true;
+  }
   CheckAutoPlay();
 }
 
@@ -374,6 +402,12 @@ void TLeagueMainWindow::DefWndProc(TMessage& msg) {
 }
 
 void TLeagueMainWindow::ConversationChanged(int kind, TDDEConversation* conversation) {
+  // A game program that leaves in the middle of a game has stopped answering.
+  const auto* claim = conversation ? dynamic_cast<const TGameListItem*>(conversation->Data()) : nullptr;
+  if (kind == 1 && claim && schedule_ &&
+      schedule_->GameStatus(claim->homeId, claim->day, claim->gameOfDay) == gsInProgress)
+    SetGameProgramNote(kNotAnswering);
+  if (kind == 0) lastHeard_ = std::chrono::steady_clock::now();
   server_.ConversationChanged(kind, conversation);
 }
 

@@ -4,10 +4,14 @@
 // command of the menu MNXZMAIN. Settings live in section PENNWICK of the
 // shared INI file; the shown organization is the selection of section COMMON.
 //
-// DDE transactions that arrive while a modal dialog or message box of the
-// program is up wait until it closes.
+// The game program is served while a dialog or message box is up; only
+// while a dialog has the organization open (the editing commands, the save
+// question) is it told to ask again. How the game programs this window
+// started ended, or that one stopped in the middle of a game, is said in
+// the status panel.
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -49,7 +53,11 @@ struct TAutoPlay {
   int days = 0;  // 0: off
   int startDay = 0;
   bool started = false;
+  bool failed = false;  // a game program ended abnormally: the run ends with code 1
 };
+
+class TGameProgramWatch;
+struct TGameProgramEnd;
 
 class TLeagueMainWindow : public TDDEWindow, private TGameServerView {
  public:
@@ -74,9 +82,14 @@ class TLeagueMainWindow : public TDDEWindow, private TGameServerView {
   TGameServer& Server() { return server_; }
   int GetShutdownMode() const { return shutdownMode_; }
   void SetAutoPlay(int days) { autoPlay_.days = days; }
+  // How long an open conversation may stay silent before the game program
+  // is said to have stopped answering.
+  void SetSilenceLimit(int ms) { silenceLimitMs_ = ms; }
   bool UnscheduledShown() const { return showUnscheduled_; }
   // 0 "Series", 1 "Games", 2 "Dates Available".
   TListBox* Pane(int i) const { return panes_.at(static_cast<std::size_t>(i)); }
+  // What the status panel says about the game program; empty for nothing.
+  const std::string& GameProgramNote() const { return gameProgramNote_; }
 
   // Organization binding.
   void BindOrganization();
@@ -106,17 +119,35 @@ class TLeagueMainWindow : public TDDEWindow, private TGameServerView {
   void StatusPanelChanged() override { InvalidateStatusPanel(); }
   void BeforeDayAdvance(int day) override;
   void AfterDayAdvance(int day) override;
-  void ConversationsBegan() override { HideSelection(); }
+  void ConversationsBegan() override;
   void ConversationsEnded() override;
   bool SwitchOrganization(TOrganization* org) override;
   void UnscheduledAdded(const TBoxscoreEntry& entry) override;
   void FinalApplied() override;
+  bool Editing() override { return editing_ > 0; }
+
+  // Marks the organization as open in a dialog while it lives.
+  class TEditScope {
+   public:
+    explicit TEditScope(TLeagueMainWindow& window) : window_(window) { ++window_.editing_; }
+    ~TEditScope() { --window_.editing_; }
+    TEditScope(const TEditScope&) = delete;
+    TEditScope& operator=(const TEditScope&) = delete;
+
+   private:
+    TLeagueMainWindow& window_;
+  };
+
+  void GameProgramHeard() override;
+
+  void SetGameProgramNote(const std::string& note);
+  void GameProgramEnded(const TGameProgramEnd& end);
+  void CheckSilence();
 
   // Settings and fonts.
   void ReadSettings();
   void WriteSettings();
   void SetFonts();
-  void InstallModalGate();
 
   // Menu terms.
   bool Active() const { return ConversationCount() > 0; }
@@ -197,7 +228,11 @@ class TLeagueMainWindow : public TDDEWindow, private TGameServerView {
   int unscheduledCount_ = 0;
   TScrollBar* rowScroll_ = nullptr;
   std::vector<TButton*> buttons_;
-  std::unique_ptr<QObject> modalGate_;
+  std::unique_ptr<TGameProgramWatch> gamePrograms_;
+  std::string gameProgramNote_;
+  std::chrono::steady_clock::time_point lastHeard_;
+  int silenceLimitMs_ = 60000;
+  int editing_ = 0;
   TAutoPlay autoPlay_;
   std::unique_ptr<TMenu> gamePopup_;
   int popupKind_ = 0;  // 1 game rules, 2 game lineups, 3 scheduled boxscore

@@ -99,7 +99,7 @@ void TScheduleCalendar::Layout(TDC& dc, const TRect& clientRect, int scrollBarWi
   rowsHeight = top;
   teamColumnWidth = std::max(teamColumnWidth, teamNumberWidth + nameWidth);
   for (const char* s : {"0000 Unscheduled", "0000 Games Active", "Stop at end of games...",
-                        "Stop at end of day..."})
+                        "Stop at end of day...", "MOXAL ended abnormally", "MOXAL stopped answering"})
     teamColumnWidth = std::max(teamColumnWidth, dc.GetTextExtent(s).cx + 2);
 
   dayColumnWidth = std::max(1, (client.Width() - teamColumnWidth - scrollBarWidth) / daysShown);
@@ -253,8 +253,10 @@ void TScheduleCalendar::Paint(TDC& dc, const TRect& update, const TCalendarStatu
   if (status.unscheduled > 0) lines.push_back(counted(status.unscheduled, " Unscheduled"));
   if (status.conversations > 0)
     lines.push_back(counted(status.conversations, status.conversations == 1 ? " Game Active" : " Games Active"));
+  if (!status.gameProgram.empty()) lines.push_back(status.gameProgram);
   if (status.shutdownMode == 1) lines.push_back("Stop at end of games...");
   if (status.shutdownMode == 2) lines.push_back("Stop at end of day...");
+  if (lines.size() > 3) lines.resize(3);  // the panel's height
   dc.FillRect(statusPanel, kBlack);
   if (!lines.empty()) {
     TRect frame = statusPanel;

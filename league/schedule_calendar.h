@@ -28,6 +28,7 @@ struct TCalendarStatus {
   int conversations = 0;
   int unscheduled = 0;
   int shutdownMode = 0;
+  std::string gameProgram;  // how the game program ended; empty for nothing
 };
 
 class TScheduleCalendar {

@@ -65,8 +65,9 @@ int RunClient(const std::string& script) {
       inst->FreeDataHandle(data);
       say("request " + ToHex(bytes));
     } else if (op == "poke") {
-      const bool ack = inst->Poke(current, h(a), dde::cfOwnerDisplay, FromHex(b), 5000);
-      say(ack ? "poke ack" : "poke refused");
+      std::uint32_t flags = 0;
+      const bool ack = inst->Poke(current, h(a), dde::cfOwnerDisplay, FromHex(b), 5000, &flags);
+      say(ack ? "poke ack" : (flags & dde::ddeFBusy) ? "poke busy" : "poke refused");
     } else if (op == "disconnect") {
       inst->Disconnect(convs.at(std::stoul(a) - 1));
       say("disconnect " + a);

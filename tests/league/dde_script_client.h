@@ -7,7 +7,7 @@
 //   connect <service> <topic>  -> "connect <n>" (the n-th conversation, now current) or "connect refused"
 //   use <n>                    -> "use <n>" (the n-th conversation becomes current)
 //   request <item>             -> "request <hex>" or "request none"
-//   poke <item> <hex>          -> "poke ack" or "poke refused"
+//   poke <item> <hex>          -> "poke ack", "poke busy" or "poke refused"
 //   disconnect <n>             -> "disconnect <n>"
 //   waitend <n>                -> "ended <n>" once the server ended it, or "not ended <n>"
 //   sleep <ms>                 -> "slept"

@@ -1,6 +1,7 @@
 // The league program's main window offscreen on a small generated season:
 // the organization of section COMMON, the menu's enabling rules, closing,
-// the play commands, and DDE transactions held while a modal dialog is up.
+// the play commands, the game program served while a modal window is up,
+// and unscheduled boxscores of another organization.
 // With KT_SCREENSHOT_DIR set, the window is saved as PNG files there before
 // and after a day is played.
 
@@ -8,11 +9,14 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QTimer>
 #include <QWidget>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,7 +30,10 @@
 #include "league/league_app.h"
 #include "platform/message_box.h"
 #include "platform/qt/application.h"
+#include "platform/qt/qt_message_box.h"
+#include "season/boxscore_files.h"
 #include "season/game.h"
+#include "season/game_player_status.h"
 #include "season/schedule.h"
 #include "season/schedule_game_list.h"
 #include "tests/league/dde_script_client.h"
@@ -61,6 +68,51 @@ class LeagueMainWindowTest : public test::LeagueWindowTest {
     TMemoryStream s;
     s.Put(&g);
     return "poke PkRequestGame " + test::ToHex(s.Data());
+  }
+
+  // Runs `open` (which shows a modal window); once the window is up,
+  // `client` runs `script`, and the window is closed when every line is
+  // answered or the client has ended. The answers given while it was up.
+  std::vector<std::string> AnsweredWhileUp(const std::function<void()>& open, test::TScriptClient& client,
+                                           const std::vector<std::string>& script) {
+    std::vector<std::string> answers;
+    bool started = false;
+    QElapsedTimer clock;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      if (!started) {
+        started = true;
+        clock.start();
+        if (!client.Start(script, ddeDir().string())) dialog->reject();
+        return;
+      }
+      const bool ended = client.Process().state() == QProcess::NotRunning;
+      answers = client.Answers();
+      if (answers.size() >= script.size() || ended || clock.elapsed() > 30000) dialog->reject();
+    });
+    watch.start(25);
+    open();
+    watch.stop();
+    EXPECT_TRUE(started) << "no modal window came up";
+    return answers;
+  }
+
+  struct ListReply {
+    std::string text;
+    bool hasList = false;
+    int count = 0;
+  };
+  static ListReply DecodeList(const std::string& answer) {
+    ListReply r;
+    if (answer.rfind("request ", 0) != 0 || answer == "request none") return r;
+    TMemoryStream s(test::FromHex(answer.substr(8)));
+    r.text = s.ReadText();
+    std::unique_ptr<TGameList> list = GetObjectOf<TGameList>(s, kRegGameList);
+    r.hasList = list != nullptr;
+    r.count = list ? list->Count() : 0;
+    return r;
   }
 
   std::unique_ptr<TGameList> games_;
@@ -168,31 +220,115 @@ TEST_F(LeagueMainWindowTest, CloseAsksAboutUnsavedChanges) {
             std::to_string(orgNumber_) + ",Test League");
 }
 
-TEST_F(LeagueMainWindowTest, TransactionsWaitWhileAModalDialogIsUp) {
+// A dialog or message box that changes nothing the games touch is up while
+// the game program asks for its list, claims a game, is given it and sends
+// the final score: every one of them is answered while it is up.
+TEST_F(LeagueMainWindowTest, GameProgramIsServedWhileADialogOrMessageBoxIsUp) {
   Open();
-  const TGameListItem& g = FirstGame();
-  ASSERT_TRUE(client_.Start({"connect KTPennwick Games", "sleep 300", ClaimLine(g), "hold"}, ddeDir().string()));
+  TSchedule* s = window_->Schedule();
+  std::unique_ptr<TGameList> day = s->GamesOfDay(s->CurrentDay(), 1u << gsUnplayed, 0xFF);
+  ASSERT_GE(day->Count(), 2);
+  // A first game program connected: the cancel command asks its question.
+  ASSERT_TRUE(client_.Start({"connect KTPennwick Games", "hold"}, ddeDir().string()));
   ASSERT_TRUE(client_.WaitForAnswers(1));
-  std::uint8_t statusDuringDialog = 0;
-  bool dialogSeen = false;
-  QTimer watch;
-  int ticks = 0;
-  QObject::connect(&watch, &QTimer::timeout, [&] {
-    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    if (!dialog) return;
-    dialogSeen = true;
-    if (++ticks < 40) return;  // 1 s: the claim has arrived by now
-    statusDuringDialog = StatusOf(g);
-    dialog->reject();
-  });
-  watch.start(25);
-  app_->ExecDialog(std::make_unique<TAboutDialog>(window_.get(), "Pennwick", "Version 1.00", "CORVA"));
-  watch.stop();
-  ASSERT_TRUE(dialogSeen);
-  EXPECT_EQ(statusDuringDialog, gsUnplayed) << "the claim waited for the dialog";
-  ASSERT_TRUE(client_.WaitForAnswers(3));
-  EXPECT_EQ(client_.Answers()[2], "poke ack");
-  EXPECT_EQ(StatusOf(g), gsInProgress);
+  const struct {
+    const char* name;
+    std::function<void()> open;
+  } cases[] = {
+      {"about box",
+       [&] { app_->ExecDialog(std::make_unique<TAboutDialog>(window_.get(), "Pennwick", "Version 1.00", "CORVA")); }},
+      {"question of Cancel Active Game(s)",
+       [&] {
+         SetMessageBoxHandler(&TQtMessageBox::Show);
+         window_->SendCommand(120);  // closed without Yes
+         SetMessageBoxHandler(nullptr);
+       }},
+  };
+  int i = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TGameListItem& g = *day->At(i++);
+    test::TScriptClient second;
+    const std::vector<std::string> answers = AnsweredWhileUp(
+        c.open, second,
+        {"connect KTPennwick Games", "request RqListAuto", ClaimLine(g), "request RqAuthorizeGame",
+         "poke PkUpdateScore " + test::FinalScoreHex(*window_->Organization(), g)});
+    ASSERT_EQ(answers.size(), 5u);
+    EXPECT_EQ(answers[0], "connect 1");
+    EXPECT_GT(DecodeList(answers[1]).count, 0);
+    EXPECT_EQ(answers[2], "poke ack");
+    EXPECT_NE(answers[3], "request none");
+    EXPECT_EQ(answers[4], "poke ack");
+    EXPECT_TRUE(IsFinalStatus(StatusOf(g))) << int(StatusOf(g));
+  }
+  EXPECT_GE(window_->ConversationCount(), 1) << "the question was not answered Yes";
+}
+
+// While a dialog has the organization open, the game program is told to ask
+// again (an empty list, busy pokes); once it closes, the same asks are served.
+TEST_F(LeagueMainWindowTest, WhatAnOpenDialogChangesWaitsForItToClose) {
+  Open();
+  TSchedule* s = window_->Schedule();
+  std::unique_ptr<TGameList> day = s->GamesOfDay(s->CurrentDay(), 1u << gsUnplayed, 0xFF);
+  ASSERT_GE(day->Count(), 2);
+  const TGameListItem& g = *day->At(0);
+  const std::vector<std::string> answers = AnsweredWhileUp(
+      [&] { window_->SendCommand(401); }, client_,
+      {"connect KTPennwick Games", "request RqListAuto", ClaimLine(g), "connect KTPennwick UnscheduledGame",
+       "poke PkBoxscore " + test::FinalScoreHex(*window_->Organization(), *day->At(1))});
+  ASSERT_EQ(answers.size(), 5u);
+  const ListReply list = DecodeList(answers[1]);
+  EXPECT_EQ(list.text, "XZServer : Auto Game List. Sent 0");
+  EXPECT_TRUE(list.hasList);
+  EXPECT_EQ(answers[2], "poke busy");
+  EXPECT_EQ(answers[4], "poke busy");
+  EXPECT_EQ(StatusOf(g), gsUnplayed);
+  EXPECT_EQ(s->Unscheduled().BoxscoreCount(), 0);
+
+  test::TScriptClient again;
+  ASSERT_TRUE(again.Start({"connect KTPennwick Games", "request RqListAuto", ClaimLine(g)}, ddeDir().string()));
+  const std::vector<std::string> after = again.Finish();
+  ASSERT_EQ(after.size(), 3u);
+  EXPECT_GT(DecodeList(after[1]).count, 0);
+  EXPECT_EQ(after[2], "poke ack");
+}
+
+// Inside the request nothing is asked: the shown organization's changes are
+// saved, the other one is shown and the game is stored once.
+TEST_F(LeagueMainWindowTest, UnscheduledBoxscoreOfAnotherOrganizationIsStoredWithoutAQuestion) {
+  Open();
+  TOrganization* copy = window_->Organization();
+  TOrganization* installed = copy->DataDisk()->Organizations()->Search(1);
+  ASSERT_NE(installed, nullptr);
+  ASSERT_NE(installed, copy);
+  const std::string boxscore = test::FinalScoreHex(*copy, FirstGame());
+  window_->Selection().SetItem(installed);
+  window_->BindOrganization();
+  window_->ResetCalendar();
+  ASSERT_EQ(window_->Organization(), installed);
+  installed->MarkModified();
+  ClearMessageBoxes();
+  ASSERT_TRUE(client_.Start({"connect KTPennwick UnscheduledGame", "poke PkBoxscore " + boxscore}, ddeDir().string()));
+  const std::vector<std::string> answers = client_.Finish();
+  ASSERT_EQ(answers.size(), 2u);
+  EXPECT_EQ(answers[1], "poke ack");
+  EXPECT_TRUE(ShownMessages().empty()) << ShownMessages().front().text;
+  EXPECT_EQ(window_->Organization(), copy);
+  EXPECT_FALSE(installed->DataDisk()->IsChanged());
+  EXPECT_EQ(copy->Schedule()->Unscheduled().BoxscoreCount(), 1);
+}
+
+TEST_F(LeagueMainWindowTest, SilentGameProgramIsSaidToHaveStoppedAnswering) {
+  Open();
+  window_->SetSilenceLimit(1500);
+  ASSERT_TRUE(client_.Start({"connect KTPennwick Games", ClaimLine(FirstGame()), "sleep 4000", "request RqListAuto",
+                             "hold"},
+                            ddeDir().string()));
+  ASSERT_TRUE(client_.WaitForAnswers(2));
+  EXPECT_EQ(window_->GameProgramNote(), "");
+  EXPECT_TRUE(test::WaitFor([&] { return window_->GameProgramNote() == "MOXAL stopped answering"; }, 10000));
+  ASSERT_TRUE(client_.WaitForAnswers(4));
+  EXPECT_EQ(window_->GameProgramNote(), "") << "it answers again";
 }
 
 TEST_F(LeagueMainWindowTest, LineupsForTeamOpensTeamManagementOnTheSelectedTeam) {
@@ -245,6 +381,7 @@ TEST_F(LeagueMainWindowTest, PlayingADayShowsTheScoresAndMovesTheDayOn) {
   client_.Kill();
   ASSERT_TRUE(test::WaitFor([&] { return window_->ConversationCount() == 0; }));
   EXPECT_EQ(StatusOf(last), gsUnplayed);
+  EXPECT_EQ(window_->GameProgramNote(), "MOXAL stopped answering");
   test::TScriptClient finish;
   ASSERT_TRUE(finish.Start({"connect KTPennwick Games", ClaimLine(last),
                             "poke PkUpdateScore " + test::FinalScoreHex(*window_->Organization(), last)},
@@ -252,6 +389,7 @@ TEST_F(LeagueMainWindowTest, PlayingADayShowsTheScoresAndMovesTheDayOn) {
   const std::vector<std::string> answers = finish.Finish();
   ASSERT_EQ(answers.size(), 3u);
   EXPECT_EQ(answers[2], "poke ack");
+  EXPECT_EQ(window_->GameProgramNote(), "");
   EXPECT_GT(s->CurrentDay(), first);
   EXPECT_GE(s->CurrentDay(), window_->Calendar().firstDay);
   EXPECT_LT(s->CurrentDay(), window_->Calendar().firstDay + window_->Calendar().daysShown);

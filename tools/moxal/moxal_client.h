@@ -34,6 +34,7 @@ inline constexpr int kExitDone = 0;
 inline constexpr int kExitFailed = 1;  // the conversation broke or gave up waiting
 inline constexpr int kExitUsage = 2;
 inline constexpr int kExitNoServer = 3;
+inline constexpr int kExitFatal = 4;  // a fatal error, such as a damaged file
 
 class TMoxalClient {
  public:
