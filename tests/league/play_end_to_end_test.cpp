@@ -46,7 +46,8 @@ TEST_F(PlayEndToEndTest, GameProgramEndingOnADamagedFileEndsThePlayWithAnError) 
   const std::string output = corva_.readAll().toStdString();
   EXPECT_EQ(corva_.exitStatus(), QProcess::NormalExit) << output;
   EXPECT_NE(corva_.exitCode(), 0) << output;
-  EXPECT_NE(output.find("NSTAT.DAT"), std::string::npos) << output;
+  EXPECT_NE(output.find("moxal: System Error !: File Error : \""), std::string::npos) << output;
+  EXPECT_NE(output.find("NSTAT.DAT\"\nErrCode="), std::string::npos) << output;
   EXPECT_NE(output.find("corva: the game program ended abnormally (exit code 4)"), std::string::npos) << output;
   EXPECT_EQ(FinalGamesOnDisk(), 0);
 }
