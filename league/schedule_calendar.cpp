@@ -100,7 +100,7 @@ void TScheduleCalendar::Layout(TDC& dc, const TRect& clientRect, int scrollBarWi
   teamColumnWidth = std::max(teamColumnWidth, teamNumberWidth + nameWidth);
   for (const char* s : {"0000 Unscheduled", "0000 Games Active", "Stop at end of games...",
                         "Stop at end of day...", "MOXAL ended abnormally", "MOXAL stopped answering"})
-    teamColumnWidth = std::max(teamColumnWidth, dc.GetTextExtent(s).cx + 2);
+    teamColumnWidth = std::max(teamColumnWidth, dc.GetTextExtent(s).cx + 2 * borderWidth + 4);  // inside the frame
 
   dayColumnWidth = std::max(1, (client.Width() - teamColumnWidth - scrollBarWidth) / daysShown);
   statusPanel = {calendar.left + 2, calendar.top, calendar.left + 2 + teamColumnWidth,

@@ -3,7 +3,7 @@
 // the play commands, the game program served while a modal window is up,
 // and unscheduled boxscores of another organization.
 // With KT_SCREENSHOT_DIR set, the window is saved as PNG files there before
-// and after a day is played.
+// and after a day is played, and after the game program stopped answering.
 
 #include "league/league_main_window.h"
 
@@ -382,6 +382,7 @@ TEST_F(LeagueMainWindowTest, PlayingADayShowsTheScoresAndMovesTheDayOn) {
   ASSERT_TRUE(test::WaitFor([&] { return window_->ConversationCount() == 0; }));
   EXPECT_EQ(StatusOf(last), gsUnplayed);
   EXPECT_EQ(window_->GameProgramNote(), "MOXAL stopped answering");
+  Screenshot("corva-stopped.png");
   test::TScriptClient finish;
   ASSERT_TRUE(finish.Start({"connect KTPennwick Games", ClaimLine(last),
                             "poke PkUpdateScore " + test::FinalScoreHex(*window_->Organization(), last)},
