@@ -375,8 +375,13 @@ void TLeagueMainWindow::GameProgramHeard() {
 }
 
 void TLeagueMainWindow::CheckSilence() {
-  if (Active() && std::chrono::steady_clock::now() - lastHeard_ > std::chrono::milliseconds(silenceLimitMs_))
-    SetGameProgramNote(kNotAnswering);
+  if (!Active() || std::chrono::steady_clock::now() - lastHeard_ <= std::chrono::milliseconds(silenceLimitMs_))
+    return;
+  // A manual game is played by a person, at a person's pace.
+  for (int i = 0; i < ConversationCount(); ++i)
+    if (const auto* claim = dynamic_cast<const TGameListItem*>(Conversations()->At(i)->Data()))
+      if (schedule_ && schedule_->PlayMode(claim->homeId, claim->day, claim->gameOfDay) == 1) return;
+  SetGameProgramNote(kNotAnswering);
 }
 
 void TLeagueMainWindow::GameProgramEnded(const TGameProgramEnd& end) {

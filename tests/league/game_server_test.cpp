@@ -429,13 +429,13 @@ TEST_F(GameServerTest, UnscheduledBoxscoreIsRefusedWhileAGameIsClaimed) {
   EXPECT_EQ(Schedule().Unscheduled().BoxscoreCount(), 0);
 }
 
-TEST_F(GameServerTest, UnscheduledBoxscoreOfAnotherOrganizationAsksBeforeSwitching) {
+TEST_F(GameServerTest, UnscheduledBoxscoreOfAnotherOrganizationIsRefusedWhileItCannotBeShown) {
   // The shown organization is the installed one; the boxscore names the copy's teams.
   TOrganization* copy = window_->org;
   TOrganization* installed = copy->DataDisk()->Organizations()->Search(1);
   const std::string boxscore = Final(Game(0));
   window_->org = installed;
-  window_->allowSwitch = false;  // the user keeps the shown one
+  window_->allowSwitch = false;  // the view keeps the shown one
   std::vector<std::string> answers = Run({"connect KTPennwick UnscheduledGame", "poke PkBoxscore " + boxscore});
   EXPECT_EQ(answers.at(1), "poke refused");
   EXPECT_EQ(window_->switches, 1);
