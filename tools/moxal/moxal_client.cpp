@@ -114,9 +114,16 @@ bool TMoxalClient::Request(const char* item, std::string& data, bool quietNotPro
 }
 
 bool TMoxalClient::Poke(const char* item, const std::string& data) {
-  if (dde_.Poke(conv_, dde_.CreateStringHandle(item), dde::cfOwnerDisplay, data, options_.transactionTimeout))
-    return true;
-  err_ << "moxal: poke \"" << item << "\" failed: " << ErrorText(dde_.GetLastError()) << "\n";
+  // A busy server (a dialog edits what the poke changes) is asked again, within the wait limit.
+  std::uint16_t code = 0;
+  for (std::uint32_t waited = 0;; waited += options_.waitStep) {
+    if (dde_.Poke(conv_, dde_.CreateStringHandle(item), dde::cfOwnerDisplay, data, options_.transactionTimeout))
+      return true;
+    code = dde_.GetLastError();
+    if (code != dde::errBusy || waited >= options_.waitLimit) break;
+    Pause(options_.waitStep);
+  }
+  err_ << "moxal: poke \"" << item << "\" failed: " << ErrorText(code) << "\n";
   return false;
 }
 

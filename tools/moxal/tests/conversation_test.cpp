@@ -196,6 +196,29 @@ TEST_F(ConversationTest, RefusedGameIsReportedAndLeftAlone) {
   EXPECT_EQ(Schedule().GameStatus(Id(2), 0, 1), gsUnplayed);
 }
 
+// A busy league program (a dialog is editing) is asked again; past the wait
+// limit the client gives up.
+TEST_F(ConversationTest, BusyPokesAreAskedAgainWithinTheWaitLimit) {
+  options_.waitStep = 1;
+  options_.waitLimit = 20;
+  struct Case {
+    int busy;
+    int home, visitor;
+    int code;
+    int played;
+  };
+  for (const Case c : {Case{3, 2, 1, kExitDone, 1}, Case{1000, 4, 3, kExitFailed, 0}}) {
+    SCOPED_TRACE(c.busy);
+    ASSERT_TRUE(Schedule().AddGame(Schedule().CurrentDay(), Id(c.home), Id(c.visitor), gkNight));
+    server_->busyPokes = c.busy;
+    EXPECT_EQ(RunClient(), c.code) << err_.str();
+    EXPECT_EQ(played_, c.played);
+    if (c.code == kExitFailed) {
+      EXPECT_NE(err_.str().find("busy"), std::string::npos) << err_.str();
+    }
+  }
+}
+
 TEST_F(ConversationTest, GameThatCannotBePlayedIsHandedBack) {
   ASSERT_TRUE(Schedule().AddGame(0, Id(5), Id(1), gkNight));
   ASSERT_TRUE(Schedule().AddGame(0, Id(4), Id(3), gkNight));

@@ -65,6 +65,10 @@ std::uint32_t TTestGameServer::Callback(std::uint16_t type, dde::Hconv conv, dde
       if (itemText == "RqAuthorizeGame") return Authorize(conv, item);
       return 0;
     case dde::xtypPoke: {
+      if (busyPokes > 0) {
+        --busyPokes;
+        return dde::ddeFBusy;
+      }
       const std::string bytes = BytesOf(*dde_, data);
       if (itemText == "PkRequestGame") Claim(conv, bytes);
       else if (itemText == "PkUpdateScore") UpdateScore(conv, bytes);

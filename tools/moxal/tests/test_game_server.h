@@ -42,6 +42,8 @@ class TTestGameServer {
   void SetLineup(std::int16_t teamId, std::unique_ptr<TLineup> lineup);
   // Claims are ignored, so every authorization is refused.
   bool refuseClaims = false;
+  // So many pokes are answered busy before the server takes them.
+  int busyPokes = 0;
   bool designatedHitter = true;
 
   dde::Instance& Instance() { return *dde_; }
