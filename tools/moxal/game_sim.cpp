@@ -398,10 +398,16 @@ void TSimulation::MaybeChangePitcher(bool startOfHalf) {
 }
 
 // The best arm for a close game late, the next best to hold a lead, the
-// longest arm early, anyone else otherwise.
+// longest arm early, anyone else otherwise; once the fit arms are spent, the
+// reserves in turn.
 int TSimulation::PickReliever(TSide& def, bool best, bool setup) {
-  std::vector<int>& pool = def.bullpen.empty() ? def.reserves : def.bullpen;
-  if (pool.empty()) return -1;
+  if (def.bullpen.empty()) {
+    if (def.reserves.empty()) return -1;
+    const int reserve = def.reserves.front();
+    def.reserves.erase(def.reserves.begin());
+    return reserve;
+  }
+  std::vector<int>& pool = def.bullpen;
   const int n = static_cast<int>(pool.size());
   int at = n - 1;
   if (!best && n > 1) {
