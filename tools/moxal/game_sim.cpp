@@ -980,6 +980,14 @@ void TSimulation::Decide() {
     side->built->outfieldAssists = static_cast<std::uint8_t>(std::min(255, side->outfieldAssists));
   }
 
+  // Now and then a player who took part is thrown out of the game.
+  for (TSide& side : sides_) {
+    if (!random_.Chance(0.02)) continue;
+    std::vector<TBuiltPlayer*> played;
+    for (TBuiltPlayer& p : side.built->players)
+      if (p.sequence >= 0) played.push_back(&p);
+    played[static_cast<std::size_t>(random_.Below(static_cast<int>(played.size())))]->status.state = psEjected;
+  }
   // Now and then a player who took part is hurt, when the season keeps injuries.
   if (setup_.rules.InjuryRules() >= 2) {
     for (TSide& side : sides_) {

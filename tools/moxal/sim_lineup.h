@@ -1,7 +1,8 @@
 #pragma once
 // The lineup a side plays a game with: the served lineup when it is whole
-// and made of served players, else one chosen from the roster by ratings,
-// statistics and readiness.
+// and made of served players (its starter resting for the readiest rested
+// one when his served fatigue says he is tired), else one chosen from the
+// roster by ratings, statistics and readiness.
 
 #include <array>
 #include <string>

@@ -85,6 +85,7 @@ TEST_F(GameSimTest, ThousandGamesFillEveryCounterTheReportsRead) {
   for (const auto& f : test::kLineFlags) EXPECT_GT(counted.sums[f.name], 0) << f.name;
   EXPECT_GT(counted.sums["team triple plays"], 0);
   EXPECT_GT(counted.sums["team outfield assists"], 0);
+  EXPECT_GT(counted.sums["ejections"], 0);
   // Sharp starters go the distance now and then, as in a real season.
   ASSERT_EQ(counted.starts, 2000);
   EXPECT_GE(counted.sums["complete games"], counted.starts * 2 / 100);

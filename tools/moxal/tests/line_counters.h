@@ -1,7 +1,8 @@
 #pragma once
-// The counters of a boxscore's player lines and team lines that the
-// reports read and that a plain game does not always fill, summed over many
-// games, with the figures that must agree within each side.
+// The counters of a boxscore's player lines and team lines (and the
+// ejections among the statuses) that the reports read and that a plain game
+// does not always fill, summed over many games, with the figures that must
+// agree within each side.
 
 #include <cstdint>
 #include <map>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "season/boxscore.h"
+#include "season/game_player_status.h"
 
 namespace kt::moxal::test {
 
@@ -57,7 +59,7 @@ inline constexpr TLineFlag kLineFlags[] = {
 };
 
 struct TCounterSums {
-  std::map<std::string, long> sums;  // by counter, flag and team-line name
+  std::map<std::string, long> sums;  // by counter, flag, team-line and status name
   long starts = 0;                   // games started by pitchers
   std::vector<std::string> disagreements;
 
@@ -77,6 +79,8 @@ struct TCounterSums {
       triplePlays += r.At(TPlayerLineRec::kTriplePlays);
       if (position >= 7 && position <= 9) outfieldAssists += r.At(TPlayerLineRec::kAssists);
     }
+    for (const TPlayerGameStatus* status : side.Statuses())
+      sums["ejections"] += status != nullptr && status->state == psEjected;
     sums["team triple plays"] += team.bytes[7];
     sums["team outfield assists"] += team.bytes[8];
     // Every run is support for the pitcher then in the game for his side.

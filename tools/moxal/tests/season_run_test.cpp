@@ -417,6 +417,7 @@ TEST_P(WholeSeasonTest, EveryCounterShowsAndPitchersAreUsedAsInASeason) {
   for (const auto& f : test::kLineFlags) EXPECT_GT(counted.sums[f.name], 0) << f.name;
   EXPECT_GT(counted.sums["team triple plays"], 0);
   EXPECT_GT(counted.sums["team outfield assists"], 0);
+  EXPECT_GT(counted.sums["ejections"], 0);
   EXPECT_GE(counted.sums["complete games"], counted.starts * 2 / 100);
   EXPECT_LE(counted.sums["complete games"], counted.starts * 15 / 100);
   EXPECT_GE(counted.sums["shutouts"], counted.starts * 3 / 1000);
