@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <set>
+#include <tuple>
+#include <utility>
 
 #include "platform/binary.h"
 
@@ -27,6 +29,55 @@ bool TooTiredToStart(const TSimPlayer& p) {
   return code == 3 || code == 4;  // Tired, Worn Out
 }
 
+double Ops(const TSimPlayer& p) {
+  const TNStatRec& b = p.batting;
+  const double pa = b.atBats + b.walks + b.hitByPitch;
+  if (b.atBats == 0 || pa == 0) return IsPitcher(p) ? 0.3 : 0.6;
+  const double tb = b.hits + b.doubles + 2.0 * b.triples + 3.0 * b.homeRuns;
+  return (b.hits + b.walks + b.hitByPitch) / pa + tb / b.atBats;
+}
+
+int FieldingAt(const TSimPlayer& p, int position) {
+  static constexpr int kDefaults[] = {1, 5, 2, 5, 3, 6, 1};
+  const int at = std::min(position, 7);
+  const int rated = p.rec.FieldingAt(at);
+  return rated > 0 ? rated : kDefaults[at - 1] - 10;  // unrated players come last
+}
+
+// Fatigue codes 3 Tired, 4 Worn Out, 7 Bushed.
+bool WornOut(const TSimPlayer& p) { return p.status && p.status->hasSummary && p.status->summary[8] == 4; }
+
+bool Fresh(const TSimPlayer& p) {
+  if (!p.status || !p.status->hasSummary) return true;
+  const std::uint8_t code = p.status->summary[8];
+  return code != 3 && code != 4 && code != 7;
+}
+
+// A worn-out batter of the served lineup sits for a fresh one from the bench
+// who can play his position.
+void RestWornOutBatters(const TSimTeam& team, std::set<int>& used, TSimLineup& l) {
+  for (std::size_t s = 0; s < l.order.size(); ++s) {
+    const int position = l.positions[s];
+    if (position == kPitcher || !WornOut(team.players[static_cast<std::size_t>(l.order[s])])) continue;
+    int best = -1;
+    auto key = [&](int i) {
+      const TSimPlayer& p = team.players[static_cast<std::size_t>(i)];
+      return std::make_pair(position == kDesignatedHitter ? 0 : FieldingAt(p, position), Ops(p));
+    };
+    for (std::size_t i = 0; i < team.players.size(); ++i) {
+      const TSimPlayer& p = team.players[i];
+      const int idx = static_cast<int>(i);
+      if (used.count(idx) || IsPitcher(p) || !IsAvailable(p) || !Fresh(p)) continue;
+      if (position != kDesignatedHitter && FieldingAt(p, position) <= 0) continue;
+      if (best < 0 || key(idx) > key(best)) best = idx;
+    }
+    if (best < 0) continue;
+    used.erase(l.order[s]);
+    used.insert(best);
+    l.order[s] = best;
+  }
+}
+
 // A served starter who is too tired gives way to the readiest rested
 // starter who is not in the lineup.
 void RestTiredStarter(const TSimTeam& team, const std::set<int>& used, TSimLineup& l) {
@@ -45,21 +96,6 @@ void RestTiredStarter(const TSimTeam& team, const std::set<int>& used, TSimLineu
   if (best < 0) return;
   if (l.pitcherSlot >= 1 && l.pitcherSlot <= 9) l.order[static_cast<std::size_t>(l.pitcherSlot - 1)] = best;
   l.pitcher = best;
-}
-
-double Ops(const TSimPlayer& p) {
-  const TNStatRec& b = p.batting;
-  const double pa = b.atBats + b.walks + b.hitByPitch;
-  if (b.atBats == 0 || pa == 0) return IsPitcher(p) ? 0.3 : 0.6;
-  const double tb = b.hits + b.doubles + 2.0 * b.triples + 3.0 * b.homeRuns;
-  return (b.hits + b.walks + b.hitByPitch) / pa + tb / b.atBats;
-}
-
-int FieldingAt(const TSimPlayer& p, int position) {
-  static constexpr int kDefaults[] = {1, 5, 2, 5, 3, 6, 1};
-  const int at = std::min(position, 7);
-  const int rated = p.rec.FieldingAt(at);
-  return rated > 0 ? rated : kDefaults[at - 1] - 10;  // unrated players come last
 }
 
 bool ServedLineup(const TSimTeam& team, bool designatedHitter, TSimLineup& out) {
@@ -103,6 +139,7 @@ bool ServedLineup(const TSimTeam& team, bool designatedHitter, TSimLineup& out) 
   if (l.pitcher < 0) return false;
   for (int p = 2; p <= 9; ++p)
     if (!positions.count(p)) return false;
+  RestWornOutBatters(team, used, l);
   RestTiredStarter(team, used, l);
   used.insert(l.pitcher);
   for (std::size_t i = 0; i < team.players.size(); ++i)

@@ -94,26 +94,34 @@ TEST_F(GameSimTest, ThousandGamesFillEveryCounterTheReportsRead) {
   EXPECT_LE(counted.sums["shutouts"], counted.starts * 5 / 100);
 }
 
-// The served readiness decides who pitches: a worn-out starter named in the
-// served lineup rests for a rested one, and tired relievers only come in
-// once every fit one has pitched.
-TEST_F(GameSimTest, ServedReadinessRestsTiredPitchers) {
+// The served readiness decides who plays: a worn-out starter named in the
+// served lineup rests for a rested one, a worn-out catcher for the fresh
+// backup, and tired relievers only come in once every fit one has pitched.
+TEST_F(GameSimTest, ServedReadinessRestsTiredPlayers) {
   const auto& g = SampleSeason().organizations.at(0).schedule.games.at(0);
   for (std::uint64_t seed = 1; seed <= 40; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     TGameSetup setup = SampleGame(g, seed);
     TSimTeam& home = setup.home;
     ASSERT_TRUE(home.lineup.has_value());
-    std::uint16_t ace = 0;
-    for (const TLineupSlot& slot : *home.lineup)
+    std::uint16_t ace = 0, catcher = 0;
+    int catcherSlot = 0;
+    for (int s = 0; s < 9; ++s) {
+      const TLineupSlot& slot = (*home.lineup)[static_cast<std::size_t>(s)];
       if (slot.position == 1) ace = slot.player;
+      if (slot.position == 2) {
+        catcher = slot.player;
+        catcherSlot = s + 1;
+      }
+    }
+    ASSERT_NE(catcher, 0);
     if (ace == 0) ace = (*home.lineup)[9].player;
     std::uint16_t rested = 0;
     std::set<std::uint16_t> fit, tired;
     for (TSimPlayer& p : home.players) {
       TPlayerGameStatus st;
       st.hasSummary = true;
-      st.summary[8] = 2;  // Ready
+      st.summary[8] = p.number == catcher ? 4 : 2;  // Worn Out, Ready
       if (p.rec.position == 1 && p.rec.reliefGrade <= 0) {
         // Starters: the ace worn out, the first other one rested, the rest tired.
         const bool isRested = rested == 0 && p.number != ace;
@@ -144,6 +152,16 @@ TEST_F(GameSimTest, ServedReadinessRestsTiredPitchers) {
       if (line->Sequence() >= 0 && line->Rec().Position() == 1) pitched.insert(side.PlayerRefs()[static_cast<std::size_t>(i)].number);
     }
     EXPECT_FALSE(pitched.count(ace));
+    // The catcher's slot goes to another catcher; he does not play.
+    for (int i = 0; i < side.TeamLine().Lines().Count(); ++i) {
+      const TPlayerLine* line = side.TeamLine().Lines().At(i);
+      const std::uint16_t number = side.PlayerRefs()[static_cast<std::size_t>(i)].number;
+      if (number == catcher) EXPECT_LT(line->Sequence(), 0);
+      if (line->Sequence() == 0 && line->Rec().Slot() == catcherSlot) {
+        EXPECT_EQ(line->Rec().Position(), 2);
+        EXPECT_NE(number, catcher);
+      }
+    }
     bool tiredPitched = false, allFitPitched = true;
     for (std::uint16_t n : tired) tiredPitched |= pitched.count(n) != 0;
     for (std::uint16_t n : fit) allFitPitched &= pitched.count(n) != 0;
