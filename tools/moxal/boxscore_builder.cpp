@@ -73,6 +73,8 @@ std::unique_ptr<TBoxscore> BuildBoxscore(const TBuiltGame& game) {
     TBoxscoreTeamLine& team = boxSide->TeamLine();
     team.SetTotals(totals.runs, static_cast<std::uint16_t>(hits), static_cast<std::uint16_t>(errors));
     team.bytes[6] = s.doublePlays;
+    team.bytes[7] = s.triplePlays;
+    team.bytes[8] = s.outfieldAssists;
     team.bytes[9] = Byte(leftOnBase);
     boxSide->BuildIndex();
     box->SetSide(side, std::move(boxSide));

@@ -26,6 +26,8 @@ struct TBuiltSide {
   TBoxscoreTeamRef team;
   std::vector<TBuiltPlayer> players;
   std::uint8_t doublePlays = 0;
+  std::uint8_t triplePlays = 0;
+  std::uint8_t outfieldAssists = 0;
   std::uint16_t starter = 0;  // player number of the starting pitcher
 };
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <optional>
+#include <utility>
 
 #include "platform/binary.h"
 #include "tools/moxal/sim_lineup.h"
@@ -15,8 +17,13 @@ namespace {
 using R = TPlayerLineRec;
 
 // Line offsets without a name in TPlayerLineRec.
+constexpr int kPitchingIntentionalWalks = 65;
+constexpr int kSacrificeHitsAllowed = 66;
 constexpr int kSacrificeFliesAllowed = 67;
+constexpr int kWildPitches = 68;
 constexpr int kHitBatsmen = 69;
+constexpr int kBalks = 70;
+constexpr int kPickoffs = 76;
 constexpr int kSinglesAllowed = 71;
 constexpr int kDoublesAllowed = 72;
 constexpr int kTriplesAllowed = 73;
@@ -24,7 +31,8 @@ constexpr int kStolenBasesAgainstFielder = 47;
 constexpr int kCaughtByFielder = 50;
 constexpr int kStolenBasesAgainstPitcher = 79;
 
-constexpr int kPitcher = 1, kCatcher = 2, kFirstBase = 3, kSecondBase = 4, kShortstop = 6;
+constexpr int kPitcher = 1, kCatcher = 2, kFirstBase = 3, kSecondBase = 4, kThirdBase = 5, kShortstop = 6;
+constexpr int kLeftField = 7, kCentreField = 8, kRightField = 9, kDesignatedHitter = 10;
 
 // A game still tied after this many innings is ended by the next batters.
 constexpr int kLastUndecidedInning = 40;
@@ -114,6 +122,43 @@ int BattersFacedLimit(const TSimPlayer& p, bool starting) {
   return std::max(3, kByReliefDurability[d] + std::min(0, readiness / 3));
 }
 
+// A summary byte as a signed change; 0 without a summary.
+int SummaryChange(const TSimPlayer& p, int offset) {
+  if (!p.status || !p.status->hasSummary) return 0;
+  return static_cast<std::int8_t>(p.status->summary[static_cast<std::size_t>(offset)]);
+}
+
+// Fit to relieve today: by the served fatigue code and relief readiness, or,
+// without a summary, by a draw (the bullpen's arms are not all fresh).
+bool FitToRelieve(const TSimPlayer& p, TSimRandom& random) {
+  if (!p.status || !p.status->hasSummary) return random.Chance(0.6);
+  const std::uint8_t code = p.status->summary[8];
+  if (code == 3 || code == 4) return false;  // Tired, Worn Out
+  return SummaryChange(p, 26) > 0;
+}
+
+// Wild pitches and balks per batter faced, from his real season.
+double WildPitchRate(const TSimPlayer& p) {
+  const TPStatRec& s = p.pitching;
+  const double bf = s.outsPitched + s.hitsAllowed + s.walksAllowed + s.hitBatsmen;
+  return (s.wildPitches + 0.009 * kPitcherPrior) / (bf + kPitcherPrior);
+}
+
+double BalkRate(const TSimPlayer& p) {
+  if (p.rec.pitchMarks & 0x40) return 0;  // never balks
+  const TPStatRec& s = p.pitching;
+  const double bf = s.outsPitched + s.hitsAllowed + s.walksAllowed + s.hitBatsmen;
+  return (s.balks + 0.001 * kPitcherPrior) / (bf + kPitcherPrior);
+}
+
+double Ops(const TSimPlayer& p) {
+  const TNStatRec& b = p.batting;
+  const double pa = b.atBats + b.walks + b.hitByPitch;
+  if (b.atBats == 0 || pa == 0) return p.rec.position == kPitcher ? 0.3 : 0.6;
+  const double tb = b.hits + b.doubles + 2.0 * b.triples + 3.0 * b.homeRuns;
+  return (b.hits + b.walks + b.hitByPitch) / pa + tb / b.atBats;
+}
+
 int FieldingRating(const TSimPlayer& p, int position) {
   static constexpr int kDefaults[] = {1, 5, 2, 5, 3, 6, 1};
   const int at = std::clamp(position, 1, 7);
@@ -130,6 +175,8 @@ struct TRunner {
 struct TPlayerState {
   int entryLead = 0;  // his side's lead when he came in to pitch
   int battersFacedLimit = 0;
+  bool saveSituation = false;  // came in to protect a lead
+  bool blownSave = false;
 };
 
 struct TSide {
@@ -143,11 +190,17 @@ struct TSide {
   std::array<int, 11> slotSequence{};
   int pitcher = -1;
   int starter = -1;
-  std::vector<int> bullpen;
+  std::vector<int> bullpen;   // fit relievers, the best last
+  std::vector<int> reserves;  // tired relievers, then starters: when no one else is left
+  std::vector<int> bench;     // position players who may pinch hit or run
   std::vector<int> pitchers;  // in order of appearance
   int nextBatter = 0;
   int runs = 0;
   int doublePlays = 0;
+  int triplePlays = 0;
+  int outfieldAssists = 0;
+  bool pitcherBattedFor = false;  // a new pitcher takes the mound next
+  int starterExtra = 0;           // batters the starter may go past his limit when he is sharp
 
   R& Line(int player) { return built->players[static_cast<std::size_t>(player)].line; }
   const TSimPlayer& Player(int player) const { return team->players[static_cast<std::size_t>(player)]; }
@@ -173,8 +226,16 @@ class TSimulation {
 
   bool PlayHalf();
   void MaybeChangePitcher(bool startOfHalf);
+  int PickReliever(TSide& def, bool best, bool setup);
   void BringIn(TSide& def, int reliever);
+  void Substitute(TSide& off, int slot, int player, std::uint16_t flag);
+  void MaybePinchHit();
+  void MaybePinchRun();
   void TrySteal();
+  void RunnerEvents();
+  void Advance(bool earned);
+  bool IntentionalWalk(int batter);
+  bool Sacrifice(int batter, int pitcher);
   void PlateAppearance();
   Event Draw(int batter, int pitcher);
   void BallInPlay(int batter, int pitcher);
@@ -185,6 +246,8 @@ class TSimulation {
   void Force(const TRunner& batter, int batterIndex);
   void Decide();
   bool WalkOff() const { return batting_ == 1 && inning_ >= 9 && sides_[1].runs > sides_[0].runs; }
+  int Lead() { return Def().runs - Off().runs; }  // the fielding side's
+  bool Cruising(TSide& def, int p);
   int RunnersOn() const { return !!bases_[0] + !!bases_[1] + !!bases_[2]; }
   int Speed(int player) { return Off().Player(player).rec.speed; }
 
@@ -223,7 +286,24 @@ bool TSimulation::Start(std::string& error) {
     side.order = lineup.order;
     side.pitcherSlot = lineup.pitcherSlot;
     side.pitcher = side.starter = lineup.pitcher;
-    side.bullpen = lineup.bullpen;
+    // Fit relievers come in first; tired ones and starters only when no one else is left.
+    std::vector<int> tired, starters;
+    for (int p : lineup.bullpen) {
+      const TSimPlayer& player = side.Player(p);
+      if (player.rec.reliefGrade <= 0 && player.rec.startGrade > 0) starters.push_back(p);
+      else if (FitToRelieve(player, random_)) side.bullpen.push_back(p);
+      else tired.push_back(p);
+    }
+    side.reserves = tired;
+    side.reserves.insert(side.reserves.end(), starters.begin(), starters.end());
+    side.starterExtra = 3 + random_.Below(6);
+    std::vector<bool> inLineup(teams[s]->players.size(), false);
+    for (int p : lineup.order) inLineup[static_cast<std::size_t>(p)] = true;
+    inLineup[static_cast<std::size_t>(lineup.pitcher)] = true;
+    for (std::size_t i = 0; i < teams[s]->players.size(); ++i) {
+      const TSimPlayer& p = teams[s]->players[i];
+      if (!inLineup[i] && p.rec.position != kPitcher && IsAvailable(p)) side.bench.push_back(static_cast<int>(i));
+    }
     side.pitchers.push_back(lineup.pitcher);
     side.field.fill(-1);
     side.field[kPitcher - 1] = lineup.pitcher;
@@ -277,33 +357,84 @@ bool TSimulation::PlayHalf() {
     MaybeChangePitcher(false);
     TrySteal();
     if (outs_ >= 3) break;
+    RunnerEvents();
+    if (outs_ >= 3 || WalkOff()) break;
+    MaybePinchHit();
     PlateAppearance();
     if (WalkOff()) break;
+    MaybePinchRun();
   }
   built_.innings.back().leftOnBase[batting_] = static_cast<std::uint8_t>(RunnersOn());
   return WalkOff();
 }
 
+// A starter who keeps the other side off the bases may go past his limit.
+bool TSimulation::Cruising(TSide& side, int p) {
+  if (p != side.starter) return false;
+  const R& line = side.Line(p);
+  const int bf = line.At(R::kBattersFaced);
+  const int onBase = line.At(kSinglesAllowed) + line.At(kDoublesAllowed) + line.At(kTriplesAllowed) +
+                     line.At(R::kHomeRunsAllowed) + line.At(R::kPitchingWalks) + line.At(kHitBatsmen);
+  return line.At(R::kRunsAllowed) <= 2 && 10 * onBase <= 3 * bf &&
+         bf < side.state[static_cast<std::size_t>(p)].battersFacedLimit + side.starterExtra;
+}
+
 void TSimulation::MaybeChangePitcher(bool startOfHalf) {
   TSide& def = Def();
-  if (def.bullpen.empty()) return;
   const int p = def.pitcher;
   const R& line = def.Line(p);
-  const int lead = def.runs - Off().runs;
-  const bool tired = line.At(R::kBattersFaced) >= def.state[p].battersFacedLimit;
-  const bool shelled = line.At(R::kRunsAllowed) >= (p == def.starter ? 7 : 4);
+  const int lead = Lead();
+  const bool cruising = Cruising(def, p);
+  const bool tired = line.At(R::kBattersFaced) >= def.state[p].battersFacedLimit && !cruising;
+  const bool shelled = line.At(R::kRunsAllowed) >= (p == def.starter ? 6 : 4);
   const bool closeLate = inning_ >= 9 && lead >= 1 && lead <= 3;
-  const bool closer = startOfHalf && closeLate &&
+  // The closer takes a close ninth from all but a sharp starter.
+  const bool closer = startOfHalf && closeLate && !cruising && !def.bullpen.empty() &&
                       def.Player(def.bullpen.back()).rec.reliefGrade > def.Player(p).rec.reliefGrade;
-  if (!tired && !shelled && !closer) return;
-  // The best arm is kept for a close game late; the others come in first.
-  const bool best = closeLate || (inning_ >= 8 && lead >= 1 && lead <= 3);
-  const int reliever = best ? def.bullpen.back() : def.bullpen.front();
-  def.bullpen.erase(std::find(def.bullpen.begin(), def.bullpen.end(), reliever));
-  BringIn(def, reliever);
+  if (!def.pitcherBattedFor && !tired && !shelled && !closer) return;
+  const bool setup = !closeLate && inning_ >= 7 && lead >= 1 && lead <= 3;
+  const int reliever = PickReliever(def, closeLate, setup);
+  if (reliever >= 0) BringIn(def, reliever);
+}
+
+// The best arm for a close game late, the next best to hold a lead, the
+// longest arm early, anyone else otherwise; once the fit arms are spent, the
+// reserves in turn.
+int TSimulation::PickReliever(TSide& def, bool best, bool setup) {
+  if (def.bullpen.empty()) {
+    if (def.reserves.empty()) return -1;
+    const int reserve = def.reserves.front();
+    def.reserves.erase(def.reserves.begin());
+    return reserve;
+  }
+  std::vector<int>& pool = def.bullpen;
+  const int n = static_cast<int>(pool.size());
+  int at = n - 1;
+  if (!best && n > 1) {
+    if (setup) {
+      at = n - 2;
+    } else if (inning_ <= 5) {
+      at = 0;
+      for (int i = 1; i < n - 1; ++i)
+        if (BattersFacedLimit(def.Player(pool[i]), false) > BattersFacedLimit(def.Player(pool[at]), false)) at = i;
+    } else {
+      at = random_.Below(n - 1);
+    }
+  }
+  const int reliever = pool[static_cast<std::size_t>(at)];
+  pool.erase(pool.begin() + at);
+  return reliever;
 }
 
 void TSimulation::BringIn(TSide& def, int reliever) {
+  const int leaving = def.pitcher;
+  const int lead = def.runs - Off().runs;
+  const TPlayerState& was = def.state[static_cast<std::size_t>(leaving)];
+  R& leavingLine = def.Line(leaving);
+  if (was.saveSituation && !was.blownSave && lead >= 1 && leavingLine.At(R::kOutsPitched) > 0)
+    leavingLine.SetFlags(static_cast<std::uint16_t>(leavingLine.Flags() | lfHold));
+  def.pitcherBattedFor = false;
+
   const int slot = def.pitcherSlot;
   TBuiltPlayer& b = def.built->players[static_cast<std::size_t>(reliever)];
   b.sequence = static_cast<std::int16_t>(++def.slotSequence[static_cast<std::size_t>(slot)]);
@@ -313,39 +444,186 @@ void TSimulation::BringIn(TSide& def, int reliever) {
   b.line.SetPosition(kPitcher);
   if (b.status.state == psAvailable) b.status.state = psInLineup;
   Add(b.line, R::kInheritedRunners, RunnersOn());
-  def.state[reliever].entryLead = def.runs - Off().runs;
-  def.state[reliever].battersFacedLimit = BattersFacedLimit(def.Player(reliever), false);
+  TPlayerState& state = def.state[static_cast<std::size_t>(reliever)];
+  state.entryLead = lead;
+  state.saveSituation = lead >= 1 && (lead <= 3 || lead <= RunnersOn() + 2);
+  state.battersFacedLimit = BattersFacedLimit(def.Player(reliever), false);
   if (slot <= 9) def.order[slot - 1] = reliever;
   def.field[kPitcher - 1] = reliever;
   def.pitcher = reliever;
   def.pitchers.push_back(reliever);
 }
 
+// A bench player takes over the batting slot (pinch hitter or runner).
+void TSimulation::Substitute(TSide& off, int slot, int player, std::uint16_t flag) {
+  TBuiltPlayer& b = off.built->players[static_cast<std::size_t>(player)];
+  b.sequence = static_cast<std::int16_t>(++off.slotSequence[static_cast<std::size_t>(slot)]);
+  b.line.bytes = R{}.bytes;
+  b.line.SetFlags(static_cast<std::uint16_t>(lfEntered | flag));
+  b.line.SetSlot(static_cast<std::int8_t>(slot));
+  b.line.SetPosition(0);
+  if (b.status.state == psAvailable) b.status.state = psInLineup;
+  off.order[static_cast<std::size_t>(slot - 1)] = player;
+  off.bench.erase(std::find(off.bench.begin(), off.bench.end(), player));
+}
+
+// Late in the game the pitcher, or a designated hitter when behind, is
+// batted for by the best bat on the bench.
+void TSimulation::MaybePinchHit() {
+  TSide& off = Off();
+  if (off.bench.empty() || inning_ < 7 || inning_ > kLastUndecidedInning) return;
+  const int slot = off.nextBatter + 1;
+  const int batter = off.order[static_cast<std::size_t>(off.nextBatter)];
+  const int position = off.Line(batter).Position();
+  const int lead = off.runs - Def().runs;
+  int hitter = off.bench.front();
+  for (int p : off.bench)
+    if (Ops(off.Player(p)) > Ops(off.Player(hitter))) hitter = p;
+  if (position == kPitcher) {
+    if (off.bullpen.empty() && off.reserves.empty()) return;
+    if (lead > 3 || (lead >= 0 && Cruising(off, batter)) || !random_.Chance(0.8)) return;
+    Substitute(off, slot, hitter, lfPinchHitter);
+    off.pitcherBattedFor = true;
+  } else if (position == kDesignatedHitter) {
+    if (lead > 0 || lead < -3 || Ops(off.Player(hitter)) < Ops(off.Player(batter)) + 0.1 || !random_.Chance(0.5))
+      return;
+    Substitute(off, slot, hitter, lfPinchHitter);
+  }
+}
+
+// A pinch hitter on base in a close game gives way to a faster runner.
+void TSimulation::MaybePinchRun() {
+  TSide& off = Off();
+  const int lead = off.runs - Def().runs;
+  if (off.bench.empty() || outs_ >= 3 || inning_ < 7 || lead < -2 || lead > 1) return;
+  for (int base : {1, 0}) {
+    if (!bases_[base]) continue;
+    const int runner = bases_[base]->player;
+    const R& line = off.Line(runner);
+    if (!(line.Flags() & lfPinchHitter)) continue;
+    int fastest = off.bench.front();
+    for (int p : off.bench)
+      if (off.Player(p).rec.speed > off.Player(fastest).rec.speed) fastest = p;
+    if (off.Player(fastest).rec.speed < off.Player(runner).rec.speed + 4 || !random_.Chance(0.6)) return;
+    Substitute(off, line.Slot(), fastest, lfPinchRunner);
+    bases_[base]->player = fastest;
+    return;
+  }
+}
+
 void TSimulation::TrySteal() {
-  if (!bases_[0] || bases_[1]) return;
-  const TRunner runner = *bases_[0];
+  // Second base when it is open, else third.
+  int from = -1;
+  if (bases_[0] && !bases_[1]) from = 0;
+  else if (bases_[1] && !bases_[2]) from = 1;
+  if (from < 0) return;
+  const TRunner runner = *bases_[from];
   const TPlayerRec& rec = Off().Player(runner.player).rec;
   static constexpr double kAttempt[] = {0.12, 0.09, 0.07, 0.05, 0.035, 0.02, 0.01, 0.005, 0.0};
   const int allowance = std::clamp<int>(rec.stealAllowance, 0, 8);
-  if (!random_.Chance(kAttempt[allowance])) return;
+  if (!random_.Chance(kAttempt[allowance] * (from == 0 ? 1.0 : 0.2))) return;
   TSide& def = Def();
   const int catcher = def.field[kCatcher - 1];
+  const int arm = def.Player(catcher).rec.catcherThrow + SummaryChange(def.Player(catcher), 9);
   const double success =
-      std::clamp(0.45 + 0.025 * rec.stealSuccess - 0.025 * def.Player(catcher).rec.catcherThrow, 0.25, 0.92);
+      std::clamp(0.45 + 0.025 * rec.stealSuccess - 0.025 * arm + (from == 1 ? 0.05 : 0.0), 0.25, 0.92);
+  bases_[from].reset();
   if (random_.Chance(success)) {
-    Add(Off().Line(runner.player), R::kStolenBases);
-    Add(def.Line(catcher), kStolenBasesAgainstFielder);
-    Add(def.Line(def.pitcher), kStolenBasesAgainstPitcher);
-    bases_[1] = runner;
-    bases_[0].reset();
+    Add(Off().Line(runner.player), R::kStolenBases + from);
+    Add(def.Line(catcher), kStolenBasesAgainstFielder + from);
+    Add(def.Line(def.pitcher), kStolenBasesAgainstPitcher + from);
+    bases_[from + 1] = runner;
     return;
   }
-  Add(Off().Line(runner.player), R::kCaughtStealing);
-  Add(def.Line(catcher), kCaughtByFielder);
+  Add(Off().Line(runner.player), R::kCaughtStealing + from);
+  Add(def.Line(catcher), kCaughtByFielder + from);
   Add(def.Line(catcher), R::kAssists);
-  Add(def.Line(def.field[(random_.Chance(0.5) ? kShortstop : kSecondBase) - 1]), R::kPutouts);
-  bases_[0].reset();
+  const int base = from == 0 ? (random_.Chance(0.5) ? kShortstop : kSecondBase) : kThirdBase;
+  Add(def.Line(def.field[base - 1]), R::kPutouts);
   Outs(1);
+}
+
+// With men on, before the pitch: a wild pitch, a passed ball, a balk or a pickoff.
+void TSimulation::RunnerEvents() {
+  if (RunnersOn() == 0 || inning_ > kLastUndecidedInning) return;
+  TSide& def = Def();
+  const TSimPlayer& pitcher = def.Player(def.pitcher);
+  const int catcher = def.field[kCatcher - 1];
+  const int passedBall = std::clamp(def.Player(catcher).rec.passedBall + SummaryChange(def.Player(catcher), 10), 0, 3);
+  const double wildPitch = 2.3 * WildPitchRate(pitcher) * (1 + 0.1 * (pitcher.rec.wildPitch - 2));
+  const double passed = 0.002 * (1 + passedBall);
+  const double balk = 2.3 * BalkRate(pitcher);
+  const double pickoff = bases_[0] && !bases_[1] ? 0.003 * (1 + 0.3 * std::max<int>(0, pitcher.rec.moveToFirst)) : 0;
+  double u = random_.Unit();
+  if ((u -= wildPitch) < 0) {
+    Add(def.Line(def.pitcher), kWildPitches);
+    Advance(true);
+  } else if ((u -= passed) < 0) {
+    Add(def.Line(catcher), R::kPassedBalls);
+    Advance(false);
+  } else if ((u -= balk) < 0) {
+    Add(def.Line(def.pitcher), kBalks);
+    Advance(true);
+  } else if ((u -= pickoff) < 0) {
+    Add(def.Line(def.pitcher), kPickoffs);
+    Add(def.Line(def.pitcher), R::kAssists);
+    Add(def.Line(def.field[kFirstBase - 1]), R::kPutouts);
+    bases_[0].reset();
+    Outs(1);
+  }
+}
+
+// Every runner moves up one base; a run scored so is unearned when the
+// defence is to blame.
+void TSimulation::Advance(bool earned) {
+  if (bases_[2]) {
+    TRunner r = *bases_[2];
+    if (!earned) r.earned = false;
+    bases_[2].reset();
+    Score(r, false, -1);
+  }
+  bases_[2] = bases_[1];
+  bases_[1] = bases_[0];
+  bases_[0].reset();
+}
+
+// With first base open and a runner in scoring position a batter is put on
+// to face a weaker one, the more so late in a close game.
+bool TSimulation::IntentionalWalk(int batter) {
+  if (bases_[0] || (!bases_[1] && !bases_[2]) || inning_ > kLastUndecidedInning) return false;
+  TSide& off = Off();
+  const int next = off.order[static_cast<std::size_t>(off.nextBatter)];
+  const double edge = Ops(off.Player(batter)) - Ops(off.Player(next));
+  if (edge <= 0.05) return false;
+  const bool lateAndClose = inning_ >= 7 && std::abs(Lead()) <= 2;
+  return random_.Chance(std::min(0.5, edge) * (lateAndClose ? 1.0 : 0.25) * (outs_ == 2 ? 1.5 : 1.0));
+}
+
+// A pitcher bunts the runners along, and so does a weak bat in a close game
+// late; true when the bunt was down.
+bool TSimulation::Sacrifice(int batter, int pitcher) {
+  if (outs_ >= 2 || bases_[2] || (!bases_[0] && !bases_[1]) || inning_ > kLastUndecidedInning) return false;
+  TSide& off = Off();
+  TSide& def = Def();
+  double chance = 0;
+  if (off.Line(batter).Position() == kPitcher) chance = outs_ == 0 ? 0.75 : 0.45;
+  else if (outs_ == 0 && inning_ >= 7 && std::abs(Lead()) <= 1 && Ops(off.Player(batter)) < 0.65) chance = 0.4;
+  if (chance == 0 || !random_.Chance(chance) || !random_.Chance(0.8)) return false;
+  static constexpr int kFielders[] = {kPitcher, kCatcher, kThirdBase, kFirstBase};
+  static constexpr int kWeights[] = {30, 15, 30, 25};
+  int u = random_.Below(100), pick = 0;
+  while (u >= kWeights[pick]) u -= kWeights[pick++];
+  const int fielder = def.field[kFielders[pick] - 1];
+  const int first = def.field[kFirstBase - 1];
+  if (fielder != first) Add(def.Line(fielder), R::kAssists);
+  Add(def.Line(first), R::kPutouts);
+  Add(off.Line(batter), R::kSacrificeHits);
+  Add(def.Line(pitcher), kSacrificeHitsAllowed);
+  Outs(1);
+  bases_[2] = bases_[1];
+  bases_[1] = bases_[0];
+  bases_[0].reset();
+  return true;
 }
 
 Event TSimulation::Draw(int batter, int pitcher) {
@@ -386,20 +664,52 @@ void TSimulation::PlateAppearance() {
   const TRunner self{batter, pitcher, true};
   const int outsBefore = outs_;
 
+  if (IntentionalWalk(batter)) {
+    Add(bl, R::kWalks);
+    Add(bl, R::kIntentionalWalks);
+    Add(pl, R::kPitchingWalks);
+    Add(pl, kPitchingIntentionalWalks);
+    Force(self, batter);
+    return;
+  }
+  if (Sacrifice(batter, pitcher)) return;
+
+  // The outfielder who fields a hit, and the strength of his throw.
+  auto outfielder = [&]() {
+    static constexpr int kPositions[] = {kLeftField, kCentreField, kRightField};
+    const int fielder = def.field[kPositions[random_.Below(3)] - 1];
+    const TSimPlayer& p = def.Player(fielder);
+    return std::make_pair(fielder, std::clamp(p.rec.arm + SummaryChange(p, 11), 0, 9));
+  };
+  // A runner sent for an extra base, thrown out now and then.
+  auto thrownOut = [&](std::pair<int, int> thrower, double base, int coveringPosition) {
+    if (outs_ >= 3 || !random_.Chance(base + 0.012 * thrower.second)) return false;
+    Add(def.Line(thrower.first), R::kAssists);
+    Add(def.Line(def.field[coveringPosition - 1]), R::kPutouts);
+    ++def.outfieldAssists;
+    Outs(1);
+    return true;
+  };
+
   auto single = [&](int extraBaseChance) {
     // Runners from second score, and from first reach third, by their speed.
+    const auto thrower = outfielder();
     if (bases_[2]) Score(*bases_[2], true, batter);
     bases_[2].reset();
     if (bases_[1]) {
-      if (random_.Chance(0.55 + 0.015 * (Speed(bases_[1]->player) - 10))) Score(*bases_[1], true, batter);
-      else bases_[2] = bases_[1];
+      if (random_.Chance(0.55 + 0.015 * (Speed(bases_[1]->player) - 10))) {
+        if (!thrownOut(thrower, 0.07, kCatcher)) Score(*bases_[1], true, batter);
+      } else {
+        bases_[2] = bases_[1];
+      }
       bases_[1].reset();
     }
     if (bases_[0]) {
-      if (!bases_[2] && random_.Chance(0.25 + 0.01 * (Speed(bases_[0]->player) - 10) + extraBaseChance))
-        bases_[2] = bases_[0];
-      else
+      if (!bases_[2] && random_.Chance(0.25 + 0.01 * (Speed(bases_[0]->player) - 10) + extraBaseChance)) {
+        if (!thrownOut(thrower, 0.04, kThirdBase)) bases_[2] = bases_[0];
+      } else {
         bases_[1] = bases_[0];
+      }
       bases_[0].reset();
     }
     bases_[0] = self;
@@ -438,8 +748,11 @@ void TSimulation::PlateAppearance() {
         bases_[b].reset();
       }
       if (bases_[0]) {
-        if (random_.Chance(0.40 + 0.015 * (Speed(bases_[0]->player) - 10))) Score(*bases_[0], true, batter);
-        else bases_[2] = bases_[0];
+        if (random_.Chance(0.40 + 0.015 * (Speed(bases_[0]->player) - 10))) {
+          if (!thrownOut(outfielder(), 0.05, kCatcher)) Score(*bases_[0], true, batter);
+        } else {
+          bases_[2] = bases_[0];
+        }
         bases_[0].reset();
       }
       bases_[1] = self;
@@ -515,6 +828,21 @@ void TSimulation::BallInPlay(int batter, int pitcher) {
     const int fielder = def.field[position - 1];
     const int first = def.field[kFirstBase - 1];
     Add(bl, R::kAtBats);
+    if (position == 5 && bases_[0] && bases_[1] && outs_ == 0 && random_.Chance(0.03)) {
+      // Around the horn: third, second, first.
+      const int second = def.field[kSecondBase - 1];
+      for (int p : {fielder, second, first}) {
+        Add(def.Line(p), R::kPutouts);
+        Add(def.Line(p), R::kTriplePlays);
+      }
+      Add(def.Line(fielder), R::kAssists);
+      Add(def.Line(second), R::kAssists);
+      ++def.triplePlays;
+      bases_[0].reset();
+      bases_[1].reset();
+      Outs(3);
+      return;
+    }
     const double dpChance = 0.40 - 0.01 * (Speed(batter) - 10);
     if (bases_[0] && outs_ < 2 && random_.Chance(dpChance)) {
       const int pivot = def.field[(position == kShortstop ? kSecondBase : kShortstop) - 1];
@@ -536,8 +864,14 @@ void TSimulation::BallInPlay(int batter, int pitcher) {
       }
       return;
     }
-    if (fielder != first) Add(def.Line(fielder), R::kAssists);
-    Add(def.Line(first), R::kPutouts);
+    if (fielder == first && random_.Chance(0.3)) {
+      // The pitcher covers first.
+      Add(def.Line(first), R::kAssists);
+      Add(def.Line(def.field[kPitcher - 1]), R::kPutouts);
+    } else {
+      if (fielder != first) Add(def.Line(fielder), R::kAssists);
+      Add(def.Line(first), R::kPutouts);
+    }
     Outs(1);
     if (outs_ < 3) {
       if (bases_[2]) Score(*bases_[2], true, batter);
@@ -548,8 +882,8 @@ void TSimulation::BallInPlay(int batter, int pitcher) {
     return;
   }
   // A fly ball or a pop-up.
-  static constexpr int kFielders[] = {7, 8, 9, kSecondBase, 5, kShortstop, kCatcher};
-  static constexpr int kWeights[] = {29, 33, 28, 3, 3, 3, 1};
+  static constexpr int kFielders[] = {7, 8, 9, kSecondBase, 5, kShortstop, kCatcher, kPitcher};
+  static constexpr int kWeights[] = {29, 33, 28, 3, 3, 2, 1, 1};
   int u = random_.Below(100), pick = 0;
   while (u >= kWeights[pick]) u -= kWeights[pick++];
   const int position = kFielders[pick];
@@ -586,8 +920,11 @@ void TSimulation::Score(const TRunner& runner, bool rbi, int batter) {
   if (runner.earned) Add(def.Line(runner.pitcher), R::kEarnedRuns);
   if (runner.pitcher != def.pitcher) Add(def.Line(def.pitcher), R::kInheritedScored);
   if (rbi) Add(off.Line(batter), R::kRunsBattedIn);
+  Add(off.Line(off.pitcher), R::kOffensiveSupport);
   if (off.runs == def.runs) goAhead_[static_cast<std::size_t>(batting_)] = {off.pitcher, runner.pitcher};
   ++off.runs;
+  TPlayerState& holding = def.state[static_cast<std::size_t>(def.pitcher)];
+  if (holding.saveSituation && off.runs >= def.runs) holding.blownSave = true;
   std::uint8_t& inningRuns = built_.innings.back().runs[batting_];
   inningRuns = static_cast<std::uint8_t>(std::min(255, inningRuns + 1));
 }
@@ -615,14 +952,19 @@ void TSimulation::Decide() {
   flag(losers.Line(loserPitcher_), lfLoss);
 
   const int closer = winners.pitcher;
-  if (closer != winnerPitcher_ && closer != winners.starter) {
-    const int lead = winners.state[closer].entryLead;
+  const TPlayerState& finisher = winners.state[static_cast<std::size_t>(closer)];
+  if (closer != winnerPitcher_ && closer != winners.starter && !finisher.blownSave) {
+    const int lead = finisher.entryLead;
     const int outs = winners.Line(closer).At(R::kOutsPitched);
-    if ((lead >= 1 && lead <= 3 && outs >= 3) || (lead >= 1 && outs >= 9)) {
+    if ((finisher.saveSituation && outs >= 3) || (finisher.saveSituation && lead > 3 && outs >= 1) ||
+        (lead >= 1 && outs >= 9)) {
       savePitcher_ = closer;
       flag(winners.Line(closer), lfSave | lfSaveOpportunity);
     }
   }
+  for (TSide* side : {&winners, &losers})
+    for (int p : side->pitchers)
+      if (side->state[static_cast<std::size_t>(p)].blownSave) flag(side->Line(p), lfBlownSave | lfSaveOpportunity);
   for (TSide* side : {&winners, &losers}) {
     const TSide& other = side == &winners ? losers : winners;
     R& starter = side->Line(side->starter);
@@ -634,8 +976,18 @@ void TSimulation::Decide() {
     }
     if (starter.At(R::kOutsPitched) >= 18 && starter.At(R::kEarnedRuns) <= 3) flag(starter, lfQualityStart);
     side->built->doublePlays = static_cast<std::uint8_t>(std::min(255, side->doublePlays));
+    side->built->triplePlays = static_cast<std::uint8_t>(std::min(255, side->triplePlays));
+    side->built->outfieldAssists = static_cast<std::uint8_t>(std::min(255, side->outfieldAssists));
   }
 
+  // Now and then a player who took part is thrown out of the game.
+  for (TSide& side : sides_) {
+    if (!random_.Chance(0.02)) continue;
+    std::vector<TBuiltPlayer*> played;
+    for (TBuiltPlayer& p : side.built->players)
+      if (p.sequence >= 0) played.push_back(&p);
+    played[static_cast<std::size_t>(random_.Below(static_cast<int>(played.size())))]->status.state = psEjected;
+  }
   // Now and then a player who took part is hurt, when the season keeps injuries.
   if (setup_.rules.InjuryRules() >= 2) {
     for (TSide& side : sides_) {

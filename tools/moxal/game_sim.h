@@ -3,11 +3,18 @@
 // the players' ratings and real-season statistics. Each plate appearance is
 // drawn from the batter's rates met with the pitcher's (walks, hit batsmen,
 // strikeouts, singles, doubles, triples and home runs; the rest are balls in
-// play, fielded by the fielders' ratings, with double plays, sacrifice flies
-// and errors); runners steal by their ratings against the catcher's arm;
-// pitchers tire by their durability and readiness and give way to the
-// bullpen. Runs are charged to the pitcher who let the runner on. The game
-// goes to extra innings until it is decided.
+// play, fielded by the fielders' ratings, with double and triple plays,
+// sacrifice flies and errors); dangerous batters are walked on purpose and
+// weak ones bunt the runners along; outfielders throw out runners sent for
+// an extra base; runners steal second and third by their ratings against
+// the catcher's arm; with men on come wild pitches, passed balls, balks and
+// pickoffs. Pitchers tire by their durability and served readiness: a tired
+// starter rests for a rested one, a sharp starter may go the distance, and
+// relievers fit to pitch come in by the game's state (the best arm to close
+// a close game), tired ones only when no one else is left. Late in the game
+// the pitcher, or a designated hitter when behind, is batted for. Runs are
+// charged to the pitcher who let the runner on. The game goes to extra
+// innings until it is decided.
 //
 // The same setup and seed give the same game, byte for byte.
 

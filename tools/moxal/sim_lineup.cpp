@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <set>
+#include <tuple>
+#include <utility>
 
 #include "platform/binary.h"
 
@@ -14,10 +16,17 @@ constexpr int kDesignatedHitter = 10;
 
 bool IsPitcher(const TSimPlayer& p) { return p.rec.position == kPitcher; }
 
-// Summary bytes: +5 injury kind, +6 days until available, +22 readiness.
-int Readiness(const TSimPlayer& p) {
+// Summary bytes: +5 injury kind, +6 days until available, +8 fatigue code,
+// +24 starting readiness.
+int StartingReadiness(const TSimPlayer& p) {
   if (!p.status || !p.status->hasSummary) return 0;
-  return static_cast<std::int8_t>(p.status->summary[22]);
+  return static_cast<std::int8_t>(p.status->summary[24]);
+}
+
+bool TooTiredToStart(const TSimPlayer& p) {
+  if (!p.status || !p.status->hasSummary) return false;
+  const std::uint8_t code = p.status->summary[8];
+  return code == 3 || code == 4;  // Tired, Worn Out
 }
 
 double Ops(const TSimPlayer& p) {
@@ -33,6 +42,60 @@ int FieldingAt(const TSimPlayer& p, int position) {
   const int at = std::min(position, 7);
   const int rated = p.rec.FieldingAt(at);
   return rated > 0 ? rated : kDefaults[at - 1] - 10;  // unrated players come last
+}
+
+// Fatigue codes 3 Tired, 4 Worn Out, 7 Bushed.
+bool WornOut(const TSimPlayer& p) { return p.status && p.status->hasSummary && p.status->summary[8] == 4; }
+
+bool Fresh(const TSimPlayer& p) {
+  if (!p.status || !p.status->hasSummary) return true;
+  const std::uint8_t code = p.status->summary[8];
+  return code != 3 && code != 4 && code != 7;
+}
+
+// A worn-out batter of the served lineup sits for a fresh one from the bench
+// who can play his position.
+void RestWornOutBatters(const TSimTeam& team, std::set<int>& used, TSimLineup& l) {
+  for (std::size_t s = 0; s < l.order.size(); ++s) {
+    const int position = l.positions[s];
+    if (position == kPitcher || !WornOut(team.players[static_cast<std::size_t>(l.order[s])])) continue;
+    int best = -1;
+    auto key = [&](int i) {
+      const TSimPlayer& p = team.players[static_cast<std::size_t>(i)];
+      return std::make_pair(position == kDesignatedHitter ? 0 : FieldingAt(p, position), Ops(p));
+    };
+    for (std::size_t i = 0; i < team.players.size(); ++i) {
+      const TSimPlayer& p = team.players[i];
+      const int idx = static_cast<int>(i);
+      if (used.count(idx) || IsPitcher(p) || !IsAvailable(p) || !Fresh(p)) continue;
+      if (position != kDesignatedHitter && FieldingAt(p, position) <= 0) continue;
+      if (best < 0 || key(idx) > key(best)) best = idx;
+    }
+    if (best < 0) continue;
+    used.erase(l.order[s]);
+    used.insert(best);
+    l.order[s] = best;
+  }
+}
+
+// A served starter who is too tired gives way to the readiest rested
+// starter who is not in the lineup.
+void RestTiredStarter(const TSimTeam& team, const std::set<int>& used, TSimLineup& l) {
+  const TSimPlayer& served = team.players[static_cast<std::size_t>(l.pitcher)];
+  if (!TooTiredToStart(served)) return;
+  int best = -1;
+  for (std::size_t i = 0; i < team.players.size(); ++i) {
+    const TSimPlayer& p = team.players[i];
+    const int idx = static_cast<int>(i);
+    if (used.count(idx) || !IsPitcher(p) || p.rec.startGrade <= 0 || !IsAvailable(p) || TooTiredToStart(p) ||
+        !p.status || !p.status->hasSummary)
+      continue;
+    if (best < 0 || StartingReadiness(p) > StartingReadiness(team.players[static_cast<std::size_t>(best)]))
+      best = idx;
+  }
+  if (best < 0) return;
+  if (l.pitcherSlot >= 1 && l.pitcherSlot <= 9) l.order[static_cast<std::size_t>(l.pitcherSlot - 1)] = best;
+  l.pitcher = best;
 }
 
 bool ServedLineup(const TSimTeam& team, bool designatedHitter, TSimLineup& out) {
@@ -76,6 +139,9 @@ bool ServedLineup(const TSimTeam& team, bool designatedHitter, TSimLineup& out) 
   if (l.pitcher < 0) return false;
   for (int p = 2; p <= 9; ++p)
     if (!positions.count(p)) return false;
+  RestWornOutBatters(team, used, l);
+  RestTiredStarter(team, used, l);
+  used.insert(l.pitcher);
   for (std::size_t i = 0; i < team.players.size(); ++i)
     if (!used.count(static_cast<int>(i)) && IsPitcher(team.players[i]) && IsAvailable(team.players[i]))
       l.bullpen.push_back(static_cast<int>(i));
@@ -112,12 +178,12 @@ bool ChooseLineup(const TSimTeam& team, bool designatedHitter, TSimLineup& out,
   }
   std::vector<bool> used(n, false);
 
-  // The starter: the readiest starting pitcher, then the best grade.
+  // The starter: a rested starting pitcher, the readiest, then the best grade.
   int starter = -1;
   auto starterKey = [&](int i) {
     const TSimPlayer& p = team.players[i];
     const int kind = IsPitcher(p) ? (p.rec.startGrade > 0 ? 2 : 1) : 0;
-    return std::make_tuple(kind, Readiness(p), static_cast<int>(p.rec.startGrade));
+    return std::make_tuple(kind, !TooTiredToStart(p), StartingReadiness(p), static_cast<int>(p.rec.startGrade));
   };
   for (int i : available)
     if (starter < 0 || starterKey(i) > starterKey(starter)) starter = i;

@@ -1,7 +1,9 @@
 #pragma once
 // The lineup a side plays a game with: the served lineup when it is whole
-// and made of served players, else one chosen from the roster by ratings,
-// statistics and readiness.
+// and made of served players (a starter whose served fatigue says he is
+// tired resting for the readiest rested one, a worn-out batter for a fresh
+// one who can play his position), else one chosen from the roster by
+// ratings, statistics and readiness.
 
 #include <array>
 #include <string>

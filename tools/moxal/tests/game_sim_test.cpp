@@ -9,6 +9,7 @@
 #include "season/game_player_status.h"
 #include "season/rules.h"
 #include "tools/moxal/boxscore_check.h"
+#include "tools/moxal/tests/line_counters.h"
 #include "tools/moxal/sim_random.h"
 #include "tools/moxal/tests/sample_teams.h"
 
@@ -63,6 +64,109 @@ TEST_F(GameSimTest, ThousandGamesPassTheInvariantChecker) {
   EXPECT_GT(saves, 100);
   EXPECT_GT(homeWins, 350);
   EXPECT_LT(homeWins, 650);
+}
+
+// Every counter of the lines and team lines that the reports read, over a
+// thousand games.
+TEST_F(GameSimTest, ThousandGamesFillEveryCounterTheReportsRead) {
+  const auto& games = SampleSeason().organizations.at(0).schedule.games;
+  test::TCounterSums counted;
+  for (int i = 0; i < 1000; ++i) {
+    const TGameSetup setup = SampleGame(games[static_cast<std::size_t>(i)], 5000 + i);
+    TPlayedGame played;
+    std::string error;
+    ASSERT_TRUE(PlayGame(setup, played, error)) << error;
+    ASSERT_TRUE(CheckBoxscore(*played.boxscore, played.result, Expect(setup)).empty()) << "game " << i;
+    for (int side = 1; side <= 2; ++side)
+      counted.Add(*played.boxscore->Side(side), "game " + std::to_string(i) + " side " + std::to_string(side));
+  }
+  EXPECT_TRUE(counted.disagreements.empty()) << counted.disagreements.front();
+  for (const auto& c : test::kLineCounters) EXPECT_GT(counted.sums[c.name], 0) << c.name;
+  for (const auto& f : test::kLineFlags) EXPECT_GT(counted.sums[f.name], 0) << f.name;
+  EXPECT_GT(counted.sums["team triple plays"], 0);
+  EXPECT_GT(counted.sums["team outfield assists"], 0);
+  EXPECT_GT(counted.sums["ejections"], 0);
+  // Sharp starters go the distance now and then, as in a real season.
+  ASSERT_EQ(counted.starts, 2000);
+  EXPECT_GE(counted.sums["complete games"], counted.starts * 2 / 100);
+  EXPECT_LE(counted.sums["complete games"], counted.starts * 15 / 100);
+  EXPECT_GE(counted.sums["shutouts"], counted.starts * 3 / 1000);
+  EXPECT_LE(counted.sums["shutouts"], counted.starts * 5 / 100);
+}
+
+// The served readiness decides who plays: a worn-out starter named in the
+// served lineup rests for a rested one, a worn-out catcher for the fresh
+// backup, and tired relievers only come in once every fit one has pitched.
+TEST_F(GameSimTest, ServedReadinessRestsTiredPlayers) {
+  const auto& g = SampleSeason().organizations.at(0).schedule.games.at(0);
+  for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    TGameSetup setup = SampleGame(g, seed);
+    TSimTeam& home = setup.home;
+    ASSERT_TRUE(home.lineup.has_value());
+    std::uint16_t ace = 0, catcher = 0;
+    int catcherSlot = 0;
+    for (int s = 0; s < 9; ++s) {
+      const TLineupSlot& slot = (*home.lineup)[static_cast<std::size_t>(s)];
+      if (slot.position == 1) ace = slot.player;
+      if (slot.position == 2) {
+        catcher = slot.player;
+        catcherSlot = s + 1;
+      }
+    }
+    ASSERT_NE(catcher, 0);
+    if (ace == 0) ace = (*home.lineup)[9].player;
+    std::uint16_t rested = 0;
+    std::set<std::uint16_t> fit, tired;
+    for (TSimPlayer& p : home.players) {
+      TPlayerGameStatus st;
+      st.hasSummary = true;
+      st.summary[8] = p.number == catcher ? 4 : 2;  // Worn Out, Ready
+      if (p.rec.position == 1 && p.rec.reliefGrade <= 0) {
+        // Starters: the ace worn out, the first other one rested, the rest tired.
+        const bool isRested = rested == 0 && p.number != ace;
+        if (isRested) rested = p.number;
+        st.summary[8] = p.number == ace ? 4 : isRested ? 1 : 3;
+        st.summary[22] = st.summary[24] = static_cast<std::uint8_t>(p.number == ace ? 10 : isRested ? 36 : 25);
+      } else if (p.rec.position == 1) {
+        // Relievers: every other one tired.
+        const bool isTired = (fit.size() + tired.size()) % 2 == 0;
+        (isTired ? tired : fit).insert(p.number);
+        st.summary[8] = isTired ? 3 : 2;
+        st.summary[22] = st.summary[26] = static_cast<std::uint8_t>(isTired ? -3 : 8);
+      }
+      p.status = st;
+    }
+    ASSERT_NE(rested, 0);
+    ASSERT_GE(fit.size(), 3u);
+    TPlayedGame played;
+    std::string error;
+    ASSERT_TRUE(PlayGame(setup, played, error)) << error;
+    ASSERT_TRUE(CheckBoxscore(*played.boxscore, played.result, Expect(setup)).empty());
+    EXPECT_EQ(played.result.Side(2).starter, rested);
+
+    const TBoxscoreSide& side = *played.boxscore->Side(2);
+    std::set<std::uint16_t> pitched;
+    for (int i = 0; i < side.TeamLine().Lines().Count(); ++i) {
+      const TPlayerLine* line = side.TeamLine().Lines().At(i);
+      if (line->Sequence() >= 0 && line->Rec().Position() == 1) pitched.insert(side.PlayerRefs()[static_cast<std::size_t>(i)].number);
+    }
+    EXPECT_FALSE(pitched.count(ace));
+    // The catcher's slot goes to another catcher; he does not play.
+    for (int i = 0; i < side.TeamLine().Lines().Count(); ++i) {
+      const TPlayerLine* line = side.TeamLine().Lines().At(i);
+      const std::uint16_t number = side.PlayerRefs()[static_cast<std::size_t>(i)].number;
+      if (number == catcher) EXPECT_LT(line->Sequence(), 0);
+      if (line->Sequence() == 0 && line->Rec().Slot() == catcherSlot) {
+        EXPECT_EQ(line->Rec().Position(), 2);
+        EXPECT_NE(number, catcher);
+      }
+    }
+    bool tiredPitched = false, allFitPitched = true;
+    for (std::uint16_t n : tired) tiredPitched |= pitched.count(n) != 0;
+    for (std::uint16_t n : fit) allFitPitched &= pitched.count(n) != 0;
+    EXPECT_TRUE(!tiredPitched || allFitPitched);
+  }
 }
 
 TEST_F(GameSimTest, SameSeedSameGame) {

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <ostream>
 #include <set>
@@ -34,6 +35,7 @@
 #include "tests/support/temp_dir.h"
 #include "tools/moxal/boxscore_check.h"
 #include "tools/moxal/game_sim.h"
+#include "tools/moxal/tests/line_counters.h"
 #include "tools/moxal/tests/served_game.h"
 #include "tools/sample_season/sample_season.h"
 
@@ -168,7 +170,9 @@ class SeasonRunTest : public kt::test::TempDirTest {
     fs::create_directories(dir() / "install");
     ASSERT_TRUE(WritePrivateProfileString(ini::kCommon, ini::kInstallPath,
                                           (dir() / "install").c_str(), kIniFileName));
-    const TSampleSeason season = MakeSampleSeason(TSampleOptions{});
+    TSampleSeason season = MakeSampleSeason(TSampleOptions{});
+    season.organizations.at(0).schedule.injuryRules = InjuryRules();
+    seasonGames_ = static_cast<int>(season.organizations.at(0).schedule.games.size());
     std::string error;
     ASSERT_TRUE(WriteSampleSeason(season, dir() / "sample", error)) << error;
     TDiskInstaller installer(kIniFileName);
@@ -183,6 +187,8 @@ class SeasonRunTest : public kt::test::TempDirTest {
     FreeDataDisks();
     TempDirTest::TearDown();
   }
+  // The season's injury and fatigue rules.
+  virtual std::uint8_t InjuryRules() const { return 0; }
 
   TOrganization* Org() const {
     TDataDisk* disk = DataDisks()->Search(diskNumber_);
@@ -211,6 +217,7 @@ class SeasonRunTest : public kt::test::TempDirTest {
     for (const TSimPlayer& p : setup.home.players) expect.served[1].push_back(p.number);
     const std::vector<std::string> problems = CheckBoxscore(*played.boxscore, played.result, expect);
     ASSERT_TRUE(problems.empty()) << problems.front();
+    if (onPlayed_) onPlayed_(played);
 
     const std::uint8_t status = played.result.Status();
     ASSERT_TRUE(IsFinalStatus(status)) << int(status);
@@ -331,7 +338,9 @@ class SeasonRunTest : public kt::test::TempDirTest {
   }
 
   std::uint16_t diskNumber_ = 0;
+  int seasonGames_ = 0;
   TKept kept_;
+  std::function<void(const TPlayedGame&)> onPlayed_;
 };
 
 TEST_F(SeasonRunTest, ThousandGamesAppliedDayByDayAddUpBeforeAndAfterReload) {
@@ -366,6 +375,63 @@ TEST_F(SeasonRunTest, ThousandGamesAppliedDayByDayAddUpBeforeAndAfterReload) {
   SCOPED_TRACE("read again from disk");
   ExpectSeason(*org);
 }
+
+// A whole season as the league program serves it, without and with the
+// fatigue rules (readiness served with every player): every counter the
+// reports read shows figures, starters rotate and now and then go the
+// distance, and no arm is worked as no manager would.
+class WholeSeasonTest : public SeasonRunTest, public ::testing::WithParamInterface<int> {
+ protected:
+  std::uint8_t InjuryRules() const override { return static_cast<std::uint8_t>(GetParam()); }
+};
+
+TEST_P(WholeSeasonTest, EveryCounterShowsAndPitchersAreUsedAsInASeason) {
+  struct TArm {
+    int games = 0, starts = 0, reliefOuts = 0;
+  };
+  std::map<std::pair<std::int16_t, std::uint16_t>, TArm> arms;  // team, player
+  test::TCounterSums counted;
+  int games = 0;
+  onPlayed_ = [&](const TPlayedGame& played) {
+    ++games;
+    for (int side = 1; side <= 2; ++side) {
+      const TBoxscoreSide& s = *played.boxscore->Side(side);
+      counted.Add(s, "game " + std::to_string(games) + " side " + std::to_string(side));
+      for (int i = 0; i < s.TeamLine().Lines().Count(); ++i) {
+        const TPlayerLine* line = s.TeamLine().Lines().At(i);
+        const TPlayerLineRec& r = line->Rec();
+        if (line->Sequence() < 0 || r.Position() != 1) continue;
+        TArm& arm = arms[{s.TeamId(), s.PlayerRefs()[static_cast<std::size_t>(i)].number}];
+        ++arm.games;
+        if (r.Flags() & lfStarted) ++arm.starts;
+        else arm.reliefOuts += r.At(TPlayerLineRec::kOutsPitched);
+      }
+    }
+  };
+  PlaySeason(*Org(), seasonGames_);
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(games, seasonGames_);
+
+  EXPECT_TRUE(counted.disagreements.empty()) << counted.disagreements.front();
+  for (const auto& c : test::kLineCounters) EXPECT_GT(counted.sums[c.name], 0) << c.name;
+  for (const auto& f : test::kLineFlags) EXPECT_GT(counted.sums[f.name], 0) << f.name;
+  EXPECT_GT(counted.sums["team triple plays"], 0);
+  EXPECT_GT(counted.sums["team outfield assists"], 0);
+  EXPECT_GT(counted.sums["ejections"], 0);
+  EXPECT_GE(counted.sums["complete games"], counted.starts * 2 / 100);
+  EXPECT_LE(counted.sums["complete games"], counted.starts * 15 / 100);
+  EXPECT_GE(counted.sums["shutouts"], counted.starts * 3 / 1000);
+  EXPECT_LE(counted.sums["shutouts"], counted.starts * 5 / 100);
+
+  for (const auto& [who, arm] : arms) {
+    SCOPED_TRACE("team " + std::to_string(who.first) + " player " + std::to_string(who.second));
+    EXPECT_LE(arm.games, 90);
+    EXPECT_LE(arm.starts, 40);
+    EXPECT_LE(arm.reliefOuts, 3 * 150);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(InjuryRules, WholeSeasonTest, ::testing::Values(0, 1));
 
 }  // namespace
 }  // namespace kt::moxal

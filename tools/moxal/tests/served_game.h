@@ -1,11 +1,11 @@
 #pragma once
 // The game as the league program serves it, built in process from an
-// installed sample season's schedule: both teams with their rosters, the home
-// league's rules and each team's installed lineup against right-handed
-// starters. For the season-run test and benchmark.
+// installed sample season's schedule with the league program's own game
+// preparation. For the season-run tests and benchmark.
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "data/data_disk.h"
@@ -14,6 +14,7 @@
 #include "data/lineup_list.h"
 #include "data/organization.h"
 #include "data/team.h"
+#include "season/game_preparation.h"
 #include "season/rules.h"
 #include "season/schedule_game_list.h"
 #include "tools/moxal/sim_random.h"
@@ -23,8 +24,21 @@
 
 namespace kt::moxal::test {
 
-// False with `error` when a team cannot be loaded. The game's seed comes
-// from `runSeed` and the game's teams, day and number.
+// The served statuses (parallel to the roster) and lineup of one side.
+inline void AttachServed(TSimTeam& side, const TLineup* lineup, const TPlayerGameStatusList* statuses) {
+  if (statuses != nullptr && statuses->Count() == static_cast<int>(side.players.size()))
+    for (int i = 0; i < statuses->Count(); ++i)
+      if (const TPlayerGameStatus* st = statuses->At(i)) side.players[static_cast<std::size_t>(i)].status = *st;
+  if (lineup == nullptr) return;
+  std::array<TLineupSlot, kLineupSlots> served{};
+  for (int s = 1; s <= kLineupSlots; ++s) served[static_cast<std::size_t>(s - 1)] = lineup->Slot(s);
+  side.lineup = served;
+}
+
+// False with `error` when a team cannot be loaded. The game as the league
+// program prepares it (rules, each side's rotation starter in its lineup,
+// the players' statuses while the injury and fatigue rules are on). The
+// game's seed comes from `runSeed` and the game's teams, day and number.
 inline bool ServedGameSetup(TOrganization& org, const TGameListItem& item, std::uint64_t runSeed,
                             TGameSetup& setup, std::string& error) {
   TDataDiskTeamSource source;
@@ -32,18 +46,12 @@ inline bool ServedGameSetup(TOrganization& org, const TGameListItem& item, std::
   if (!source.LoadTeam({disk, org.Number(), item.visitorId}, setup.visitor, error) ||
       !source.LoadTeam({disk, org.Number(), item.homeId}, setup.home, error))
     return false;
-  TTeam* home = org.TeamById(item.homeId);
-  TRules* rules = home->League() != nullptr ? home->League()->Rules() : nullptr;
-  setup.rules = rules != nullptr ? rules->Block() : TRules::InitDefault()->Block();
-  const bool dh = setup.rules.DesignatedHitter() != 0;
-  for (TSimTeam* side : {&setup.visitor, &setup.home}) {
-    const TLineup* lineup =
-        org.TeamById(side->ref.teamId)->Lineups()->LineupOf(dh ? kLineupVsRightDh : kLineupVsRight);
-    if (lineup == nullptr) continue;
-    std::array<TLineupSlot, kLineupSlots> served{};
-    for (int s = 1; s <= kLineupSlots; ++s) served[static_cast<std::size_t>(s - 1)] = lineup->Slot(s);
-    side->lineup = served;
-  }
+  const std::unique_ptr<TRules> defaults = TRules::InitDefault();
+  const TGamePackage served =
+      PrepareGame(*org.Schedule(), item.homeId, item.day, item.gameOfDay, defaults.get(), true);
+  setup.rules = served.rules != nullptr ? served.rules->Block() : defaults->Block();
+  AttachServed(setup.home, served.homeLineup.get(), served.homeStatuses.get());
+  AttachServed(setup.visitor, served.visitingLineup.get(), served.visitingStatuses.get());
   setup.kind = item.kind;
   setup.gameOfDay = static_cast<std::uint8_t>(item.gameOfDay);
   setup.date = item.date;
