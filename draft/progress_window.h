@@ -5,11 +5,12 @@
 // Update looks at the pending input itself: a left-button press on Cancel,
 // or the C key in the progress window, asks to cancel; any other mouse or
 // keyboard input that arrives meanwhile is dropped. A window close asked for
-// meanwhile (the close box, the window manager) asks to cancel and is held:
-// it is asked again in the message loop once the calculation has ended, so
-// that no window is destroyed under it. The count is painted and
-// the input looked at no more often than every PollMs() milliseconds, so
-// that a search of hundreds of thousands of steps is not slowed down.
+// meanwhile (the window manager's, or a close from code) asks to cancel and
+// is held: it is asked again in the message loop once the calculation's
+// command has ended, so that no window is destroyed under it. The count is
+// painted and the input looked at no more often than every PollMs()
+// milliseconds, so that a search of hundreds of thousands of steps is not
+// slowed down.
 
 #include <cstdint>
 #include <memory>
@@ -39,7 +40,6 @@ class THeldCloses {
   THeldCloses(const THeldCloses&) = delete;
   THeldCloses& operator=(const THeldCloses&) = delete;
   void Hold(QObject* target);
-  bool Empty() const { return targets_.empty(); }
 
  private:
   std::vector<QPointer<QObject>> targets_;
