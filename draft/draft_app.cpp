@@ -4,6 +4,7 @@
 #include "draft/draft_main_window.h"
 #include "draft/lineup_unit.h"
 #include "framework/colors.h"
+#include "framework/data_disk_installer.h"
 #include "framework/menu_mdi_frame.h"
 #include "framework/report/report_colors.h"
 #include "season/season_units.h"
@@ -20,6 +21,7 @@ void DraftUnitInit() {
   MDIFrameworkUnitInit();
   ReportUnitInit();
   LineupUnitInit();
+  UseDataDiskInstaller();
 }
 
 void TDraftApp::InitMainWindow() {

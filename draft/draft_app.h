@@ -11,7 +11,8 @@ namespace kt {
 inline constexpr char kDraftProductTitle[] = "Selvane";
 inline constexpr char kDraftWindowClass[] = "KTDraft";
 
-// Start-up of the units the draft program is made of (once).
+// Start-up of the units the draft program is made of (once), the data-disk
+// installer included. The program and its tests start through it.
 void DraftUnitInit();
 
 class TDraftApp : public TGuardedApplication {

@@ -1,5 +1,7 @@
 #include "draft/progress_window.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QEvent>
@@ -8,7 +10,9 @@
 #include <QMouseEvent>
 #include <QPalette>
 #include <QScreen>
+#include <QStyle>
 #include <QWidget>
+#include <QWindow>
 
 #include "platform/qt/control.h"
 
@@ -46,7 +50,14 @@ class TProgressWindow::Filter : public QObject {
  public:
   explicit Filter(TProgressWindow* w) : window(w) {}
   bool eventFilter(QObject* target, QEvent* e) override {
-    if (!active || !IsInput(e->type())) return false;
+    if (!active) return false;
+    if (e->type() == QEvent::Close) {
+      window->closes_->Hold(target);
+      e->ignore();
+      cancel = true;
+      return true;
+    }
+    if (!IsInput(e->type())) return false;
     QWidget* button = window->cancel_ ? window->cancel_->Widget() : nullptr;
     if (e->type() == QEvent::MouseButtonPress && button && Within(target, button) &&
         static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton)
@@ -60,6 +71,27 @@ class TProgressWindow::Filter : public QObject {
   bool active = false;
   bool cancel = false;
 };
+
+THeldCloses::~THeldCloses() {
+  if (!QCoreApplication::instance()) return;
+  for (const QPointer<QObject>& target : targets_) {
+    if (!target) continue;
+    QObject* t = target.data();
+    QMetaObject::invokeMethod(
+        t,
+        [t] {
+          if (auto* w = qobject_cast<QWidget*>(t)) w->close();
+          else if (auto* win = qobject_cast<QWindow*>(t)) win->close();
+        },
+        Qt::QueuedConnection);
+  }
+}
+
+void THeldCloses::Hold(QObject* target) {
+  for (const QPointer<QObject>& held : targets_)
+    if (held == target) return;
+  targets_.emplace_back(target);
+}
 
 int TProgressWindow::PollMs() { return pollMs; }
 void TProgressWindow::SetPollMs(int ms) { pollMs = ms; }
@@ -140,20 +172,33 @@ void THalvicCounter::BeforePaint() {
 
 TMarkovCounter::TMarkovCounter(TWindow* parent, std::string_view title)
     : TProgressWindow(parent, "Markov Calculation", 350, 180) {
-  MakeChild<TStatic>(-1, "Lineup: " + std::string(title), 0, 10, 350, 20);
+  MakeChild<TStatic>(-1, "Lineup: " + std::string(title), 0, 10, 350, 20)->Attr.style |= SS_CENTER;
   MakeChild<TStatic>(101, "Per Cent Done", 100, 70, 125, 20);
   countText_ = MakeChild<TStatic>(102, "0", 225, 70, 30, 20);
   cancel_ = MakeChild<TButton>(103, "&Cancel", 140, 105, 70, 35, true);
 }
 
 TRect TMarkovCounter::BarRect() const {
-  // 25 and 70 pixels from the outer rectangle's top left corner.
+  // 25 and 70 pixels from the outer rectangle's top left corner, frame and
+  // caption included: between the title line and "Per Cent Done".
   int dx = 0, dy = 0;
   if (QWidget* w = Widget(); w && FrameWidget() && FrameWidget() != w) {
     const QPoint p = w->mapTo(FrameWidget(), QPoint(0, 0));
     dx = p.x(), dy = p.y();
   }
-  return {25 - dx, 70 - dy, 325 - dx, 90 - dy};
+  if (QWidget* f = FrameWidget()) {
+    QPoint decoration = f->geometry().topLeft() - f->frameGeometry().topLeft();
+    // Without a window manager's frame, the caption the window asks for.
+    if (decoration.y() <= 0) {
+      const int border = f->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, f);
+      decoration = {border, border + f->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, f)};
+    }
+    dx += decoration.x();
+    dy += decoration.y();
+  }
+  // Never over the title (10..30) nor the "Per Cent Done" line (70..90).
+  const int top = std::clamp(70 - dy, 30, 50);
+  return {25 - dx, top, 325 - dx, top + 20};
 }
 
 void TMarkovCounter::Paint(TDC& dc, bool, const TRect&) {
@@ -177,6 +222,7 @@ std::unique_ptr<TProgressCounter> TWindowCalcOwner::MakeCounter(std::string_view
     w = std::make_unique<THalvicCounter>(window_);
   else
     w = std::make_unique<TMarkovCounter>(window_, title);
+  w->HoldClosesIn(&closes_);
   if (!w->Create()) return nullptr;
   return w;
 }

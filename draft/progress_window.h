@@ -4,16 +4,22 @@
 // and a Cancel button. The calculation does not return to the message loop;
 // Update looks at the pending input itself: a left-button press on Cancel,
 // or the C key in the progress window, asks to cancel; any other mouse or
-// keyboard input that arrives meanwhile is dropped. The count is painted and
-// the input looked at no more often than every PollMs() milliseconds, so
-// that a search of hundreds of thousands of steps is not slowed down.
+// keyboard input that arrives meanwhile is dropped. A window close asked for
+// meanwhile (the window manager's, or a close from code) asks to cancel and
+// is held: it is asked again in the message loop once the calculation's
+// command has ended, so that no window is destroyed under it. The count is
+// painted and the input looked at no more often than every PollMs()
+// milliseconds, so that a search of hundreds of thousands of steps is not
+// slowed down.
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <QElapsedTimer>
+#include <QPointer>
 
 #include "draft/calc_progress.h"
 #include "platform/qt/window.h"
@@ -24,6 +30,20 @@ namespace kt {
 
 class TButton;
 class TStatic;
+
+// Close requests held while a calculation runs; let go, they are asked again
+// in the message loop, for the windows that still exist.
+class THeldCloses {
+ public:
+  THeldCloses() = default;
+  ~THeldCloses();
+  THeldCloses(const THeldCloses&) = delete;
+  THeldCloses& operator=(const THeldCloses&) = delete;
+  void Hold(QObject* target);
+
+ private:
+  std::vector<QPointer<QObject>> targets_;
+};
 
 class TProgressWindow : public TWindow, public TProgressCounter {
  public:
@@ -38,6 +58,8 @@ class TProgressWindow : public TWindow, public TProgressCounter {
 
   TButton* CancelButton() const { return cancel_; }
   TStatic* CountText() const { return countText_; }
+  // Where the close requests go (not owned; the window's own list without).
+  void HoldClosesIn(THeldCloses* closes) { closes_ = closes ? closes : &ownCloses_; }
 
  protected:
   TProgressWindow(TWindow* parent, std::string_view caption, int width, int height);
@@ -52,6 +74,8 @@ class TProgressWindow : public TWindow, public TProgressCounter {
 
  private:
   class Filter;
+  THeldCloses ownCloses_;
+  THeldCloses* closes_ = &ownCloses_;
   std::unique_ptr<Filter> filter_;
   QElapsedTimer sinceLook_;
   bool looked_ = false;
@@ -89,7 +113,9 @@ class TMarkovCounter : public TProgressWindow {
 };
 
 // A calculation owner on a window: the progress window of the given kind,
-// made and shown over `window`, which gets the focus back at the end.
+// made and shown over `window`, which gets the focus back at the end. It
+// lives for the whole command that runs the calculation and holds the close
+// requests until the command is done with `window`.
 class TWindowCalcOwner : public TCalcOwner {
  public:
   enum Kind { halvic, markov };
@@ -100,6 +126,7 @@ class TWindowCalcOwner : public TCalcOwner {
  private:
   TWindow* window_;
   Kind kind_;
+  THeldCloses closes_;
 };
 
 }  // namespace kt

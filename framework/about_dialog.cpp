@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include <QGuiApplication>
+#include <QLayout>
 #include <QScreen>
 #include <QtGlobal>
 
@@ -141,6 +142,22 @@ void TAboutDialog::SetupWindow() {
   SetDlgItemText(403, texts.colors);
   SetDlgItemText(404, texts.raster);
   SetDlgItemText(405, texts.dib);
+  // The figures are longer than the template's placeholders: the nested
+  // frames are measured again, innermost first, then the dialog.
+  if (QWidget* w = Widget()) {
+    const QList<QWidget*> nested = w->findChildren<QWidget*>();
+    for (auto it = nested.rbegin(); it != nested.rend(); ++it)
+      if (QLayout* layout = (*it)->layout()) {
+        layout->invalidate();
+        layout->activate();
+      }
+    if (w->layout()) {
+      w->layout()->invalidate();
+      w->layout()->activate();
+    }
+    w->adjustSize();
+  }
+  Place();
 }
 
 }  // namespace kt

@@ -107,6 +107,8 @@ void TReportWindow::Paint(TDC& dc, bool, const TRect& rect) {
 void TReportWindow::FitToReport() {
   TMDIClient* client = Client();
   if (!report_ || !client || !IsCreated()) return;
+  // A maximised child fills the client area already.
+  if (IsZoomed()) return;
   TRect p = client->GetClientRect();
   TPoint origin = client->ClientToScreen({0, 0});
   p = p.Offset(origin.x, origin.y);

@@ -1,6 +1,7 @@
 #include "league/league_units.h"
 
 #include "framework/colors.h"
+#include "framework/data_disk_installer.h"
 #include "season/season_units.h"
 
 namespace kt {
@@ -8,6 +9,7 @@ namespace kt {
 void LeagueUnitsInit() {
   ModelUnitsInit();
   ColorsUnitInit();
+  UseDataDiskInstaller();
 }
 
 }  // namespace kt

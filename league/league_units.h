@@ -1,5 +1,6 @@
 #pragma once
-// Start-up of every unit the league program uses, model first.
+// Start-up of every unit the league program uses, model first, and the
+// data-disk installer. The program and its tests start through it.
 
 namespace kt {
 

@@ -330,6 +330,8 @@ void TEdit::ApplyTemplate(const TDialogItem& item) {
   if (int limit = item.Value("maxlen", 0); limit > 0 && textLimit_ == 0) textLimit_ = limit;
   if (item.Has("readonly")) Attr.style |= ES_READONLY;
   if (item.Has("password")) Attr.style |= ES_PASSWORD;
+  if (item.Has("right")) Attr.style |= ES_RIGHT;
+  else if (item.Has("center")) Attr.style |= ES_CENTER;
 }
 
 QWidget* TEdit::CreateWidget(QWidget* parentWidget) {
@@ -337,6 +339,11 @@ QWidget* TEdit::CreateWidget(QWidget* parentWidget) {
   if (textLimit_ > 0) e->setMaxLength(textLimit_);
   e->setReadOnly(Attr.style & ES_READONLY);
   if (Attr.style & ES_PASSWORD) e->setEchoMode(QLineEdit::Password);
+  const unsigned align = Attr.style & 0x3;
+  e->setAlignment((align == ES_RIGHT    ? Qt::AlignRight
+                   : align == ES_CENTER ? Qt::AlignHCenter
+                                        : Qt::AlignLeft) |
+                  Qt::AlignVCenter);
   e->setText(FromAnsi(text_));
   QObject::connect(e, &QLineEdit::textChanged, e, [this] { Notify(EN_CHANGE); });
   return e;

@@ -43,6 +43,9 @@ inline constexpr unsigned CBS_SORT = 0x0100;
 inline constexpr unsigned SBS_HORZ = 0x0000;
 inline constexpr unsigned SBS_VERT = 0x0001;
 // Edit styles.
+inline constexpr unsigned ES_LEFT = 0x0000;
+inline constexpr unsigned ES_CENTER = 0x0001;
+inline constexpr unsigned ES_RIGHT = 0x0002;
 inline constexpr unsigned ES_MULTILINE = 0x0004;
 inline constexpr unsigned ES_PASSWORD = 0x0020;
 inline constexpr unsigned ES_READONLY = 0x0800;

@@ -7,8 +7,8 @@
 #include <QTimer>
 
 #include "platform/qt/application.h"
-#include "season/season_units.h"
 #include "stats/stats_main_window.h"
+#include "stats/stats_units.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ class TStatsApp : public kt::TApplication {
 }  // namespace
 
 int main(int argc, char** argv) {
-  kt::ModelUnitsInit();
+  kt::StatsUnitsInit();
   TStatsApp app(argc, argv);
   // Test hook: leave the loop after the given time (0: once the window is up).
   if (const char* ms = std::getenv("KT_QUIT_AFTER_MS"))

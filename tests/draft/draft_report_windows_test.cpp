@@ -1,9 +1,14 @@
 #include "draft/draft_report_window.h"
 
+#include <cstdlib>
+
+#include <QMdiArea>
+
 #include <gtest/gtest.h>
 
 #include "draft/league_roster_report.h"
 #include "draft/lineup_report.h"
+#include "platform/qt/mdi_client.h"
 #include "tests/draft/lineup_window_test_util.h"
 
 namespace kt {
@@ -127,6 +132,22 @@ TEST_F(DraftReportWindowsTest, TeamRostersOfALeague) {
   EXPECT_EQ(ChildCount<TLeagueReportWindow>(), 0);
 }
 
+// A report opened while the lineup editor is maximised opens maximised and
+// fills the client area: no other window shows around it.
+TEST_F(DraftReportWindowsTest, AReportOpenedWhileAWindowIsMaximisedFillsTheClientArea) {
+  TLineupEdit* w = Open();
+  w->Show(SW_SHOWMAXIMIZED);
+  test::ProcessEvents();
+  ASSERT_TRUE(w->IsZoomed());
+  frame->SendMessage(wm_TeamStatusReport, 0, ToLParam(team));
+  test::ProcessEvents();
+  TTeamStatusReportWindow* s = Child<TTeamStatusReportWindow>();
+  ASSERT_NE(s, nullptr);
+  EXPECT_TRUE(s->IsZoomed());
+  EXPECT_EQ(s->FrameWidget()->geometry(), frame->GetClientWindow()->Area()->viewport()->rect());
+  if (const char* out = std::getenv("KT_SCREENSHOT_DIR"))
+    frame->FrameWidget()->grab().save(QString("%1/report_over_maximised.png").arg(out));
+}
 
 }  // namespace
 }  // namespace kt

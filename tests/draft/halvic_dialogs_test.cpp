@@ -1,5 +1,8 @@
 #include "draft/halvic_dialogs.h"
 
+#include <cstdlib>
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -75,6 +78,37 @@ TEST_F(HalvicDialogsTest, ThePlatoonDialogEditsBothReductions) {
   EXPECT_EQ(dialog.Execute(), IDOK);
   EXPECT_EQ(p.batting, 0);
   EXPECT_EQ(p.slugging, 7);
+}
+
+// The batting reduction is right-aligned and the slugging reduction centred,
+// as the two templates ask.
+TEST_F(HalvicDialogsTest, TheReductionEditsAreAlignedAsTheTemplatesAsk) {
+  struct Case {
+    const char* name;
+    int rightEdit;
+    int centredEdit;
+    std::function<void()> run;
+  };
+  THalvicSettings settings;
+  TPlatoonPercentages percentages{4, 2};
+  const Case cases[] = {
+      {"HalvicSettings", 107, 108, [&] { RunHalvicSettingsDialog(frame, settings); }},
+      {"PlatoonDialog", 105, 106, [&] { TPlatoonDialog(frame, &percentages).Execute(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Qt::Alignment right, centred;
+    WhenDialogOpens([&](QDialog* dlg) {
+      right = Find<QLineEdit>(dlg, c.rightEdit)->alignment() & Qt::AlignHorizontal_Mask;
+      centred = Find<QLineEdit>(dlg, c.centredEdit)->alignment() & Qt::AlignHorizontal_Mask;
+      if (const char* out = std::getenv("KT_SCREENSHOT_DIR"))
+        dlg->grab().save(QString("%1/%2.png").arg(out, c.name));
+      ClickButton(dlg, 2);
+    });
+    c.run();
+    EXPECT_EQ(right, Qt::AlignRight);
+    EXPECT_EQ(centred, Qt::AlignHCenter);
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "data/standings_list.h"
 #include "data/team.h"
 #include "draft/data_disk_window.h"
+#include "draft/lineup_edit_window.h"
 #include "draft/organization_window.h"
 #include "draft/team_roster_window.h"
 #include "framework/status_line.h"
@@ -430,7 +431,7 @@ TEST_F(OrganizationWindowsTest, RegisteredWindowsOpenOnceForTheirSubject) {
   frame->SendMessage(wm_OpenTeamLineup, 0, ToLParam(team));
   test::ProcessEvents();
   EXPECT_EQ(ChildCount<TStandInLineupWindow>(), 1);
-  TDraftMainWindow::RegisterWindowMaker(wm_OpenTeamLineup, {});
+  RegisterLineupEditWindow();  // the program's own maker, for the tests that follow
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include "draft/progress_window.h"
 
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -12,6 +15,7 @@
 #include "platform/message_box.h"
 #include "platform/qt/control.h"
 #include "tests/draft/calc_test_support.h"
+#include "tests/support/qt_test_util.h"
 
 namespace kt {
 namespace {
@@ -75,6 +79,34 @@ TEST_F(ProgressWindowTest, TheMarkovBarGrowsThreePixelsAStep) {
   w.Update(33);
   EXPECT_EQ(w.CountText()->GetText(), "33");
   EXPECT_EQ(w.Count(), 33);
+}
+
+// The bar lies between the centred title and the "Per Cent Done" line: it
+// covers no text, so the red count never stands on the red bar.
+TEST_F(ProgressWindowTest, TheMarkovBarCoversNoText) {
+  TMarkovCounter w(nullptr, "Primary");
+  ASSERT_TRUE(w.Create());
+  w.Update(99);
+  const TRect bar = w.BarRect();
+  const QRect barRect(bar.left, bar.top, bar.Width(), bar.Height());
+  int texts = 0;
+  for (TWindow* child : w.Children()) {
+    auto* text = dynamic_cast<TStatic*>(child);
+    if (!text || !text->Widget()) continue;
+    ++texts;
+    auto* label = qobject_cast<QLabel*>(text->Widget());
+    ASSERT_NE(label, nullptr);
+    SCOPED_TRACE(label->text().toStdString());
+    EXPECT_FALSE(label->geometry().intersects(barRect));
+    if (label->text().startsWith("Lineup: ")) {
+      EXPECT_EQ(label->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    }
+  }
+  EXPECT_EQ(texts, 3);
+  if (const char* out = std::getenv("KT_SCREENSHOT_DIR")) {
+    test::ProcessEvents();
+    w.FrameWidget()->grab().save(QString("%1/markov_progress.png").arg(out));
+  }
 }
 
 TEST_F(ProgressWindowTest, ACancelClickDuringTheSearchAsksAndStops) {

@@ -220,6 +220,25 @@ TEST(AboutDialog, CaptionAndFigures) {
   }
 }
 
+// Every text shows whole, with the figures the dialog fills in.
+TEST(AboutDialog, NoTextIsCut) {
+  TAboutDialog dialog(nullptr, "Bravelto", "Version 1.00", "BRAVELTO");
+  std::vector<std::string> cut;
+  int texts = 0;
+  test::WhenDialogOpens([&](QDialog* d) {
+    test::ProcessEvents();
+    for (QLabel* label : d->findChildren<QLabel*>()) {
+      if (label->text().isEmpty()) continue;
+      ++texts;
+      if (label->width() < label->sizeHint().width()) cut.push_back(label->text().toStdString());
+    }
+    d->reject();
+  });
+  dialog.Execute();
+  EXPECT_GT(texts, 30);
+  EXPECT_EQ(cut, std::vector<std::string>{});
+}
+
 TEST(AboutDialog, ShowsTheProgramsLogo) {
   const QPixmap logo = IconResource(kProgramIcon);
   ASSERT_FALSE(logo.isNull()) << "icons/KTLOGO.xpm";

@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -9,6 +10,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMainWindow>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 
@@ -267,6 +269,31 @@ TEST_F(ReportWindowTest, PrintsWithTheMainWindowsPrinterFontToPdf) {
   EXPECT_GT(std::filesystem::file_size(pdf), 1000u);
   // Printing used a clone: the window's layout is the same.
   EXPECT_EQ(w->Report()->Size(), screenSize);
+}
+
+// While the active child is maximised, a new report window opens maximised
+// too and fills the client area, whatever its size mode.
+TEST_F(ReportWindowTest, AWindowOpenedWhileAChildIsMaximisedFillsTheClientArea) {
+  struct Case {
+    const char* name;
+    std::uint8_t sizeMode;
+  };
+  for (const Case& c : {Case{"fit to the report", smFitReport}, Case{"fill the client", smFillClient}}) {
+    SCOPED_TRACE(c.name);
+    TTestReportWindow* first = Open(5, 20);
+    first->Show(SW_SHOWMAXIMIZED);
+    test::ProcessEvents();
+    ASSERT_TRUE(first->IsZoomed());
+    TTestReportWindow* w = Open(5, 20, nullptr, c.sizeMode);
+    EXPECT_TRUE(w->IsZoomed());
+    QMdiArea* area = frame->GetClientWindow()->Area();
+    EXPECT_EQ(w->FrameWidget()->geometry(), area->viewport()->rect());
+    if (const char* out = std::getenv("KT_SCREENSHOT_DIR"))
+      frame->FrameWidget()->grab().save(QString("%1/report-window-maximised-%2.png").arg(out).arg(c.sizeMode));
+    w->ShutDownWindow();
+    first->ShutDownWindow();
+    test::ProcessEvents();
+  }
 }
 
 TEST_F(ReportWindowTest, FrameWithAReportWindowScreenshot) {

@@ -39,6 +39,7 @@
 #include "stats/report_selection_dialog.h"
 #include "stats/stat_report_window.h"
 #include "stats/stats_main_window.h"
+#include "stats/stats_units.h"
 #include "tests/framework/framework_test_util.h"
 #include "tests/stats/played_season.h"
 
@@ -52,6 +53,7 @@ class StatsWindowTest : public test::PlayedSeasonTest {
   void SetUp() override {
     test::PlayedSeasonTest::SetUp();
     if (HasFatalFailure()) return;
+    StatsUnitsInit();
     app_ = std::make_unique<TApplication>("TALLIVEN");
     auto frame = std::make_unique<TStatsMainWindow>();
     frame_ = frame.get();

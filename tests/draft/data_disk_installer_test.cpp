@@ -1,4 +1,5 @@
-#include "framework/data_disk_installer.h"
+// The data-disk installer behind the Install Data Disk dialog, as the
+// programs wire it at start-up.
 
 #include <filesystem>
 #include <fstream>
@@ -10,9 +11,11 @@
 #include <gtest/gtest.h>
 
 #include "data/ini_settings.h"
+#include "draft/draft_app.h"
 #include "framework/install_data_disk_dialog.h"
 #include "platform/message_box.h"
 #include "tests/framework/framework_test_util.h"
+#include "tests/framework/install_dialog_probe.h"
 #include "tests/support/temp_dir.h"
 
 namespace kt {
@@ -24,7 +27,7 @@ class DataDiskInstallerTest : public test::TempDirTest {
     TempDirTest::SetUp();
     std::filesystem::create_directories(dir() / "install");
     WriteIniString(ini::kCommon, ini::kInstallPath, ((dir() / "install").string() + "/").c_str());
-    UseDataDiskInstaller();
+    DraftUnitInit();
   }
 };
 
@@ -79,6 +82,13 @@ TEST_F(DataDiskInstallerTest, APlayersOnlyDiskIsInstalledAndTheUserIsToldItHasNo
   EXPECT_EQ(ShownMessages()[0].text.rfind("No organization was built", 0), 0u)
       << ShownMessages()[0].text;
   EXPECT_TRUE(std::filesystem::exists(dir() / "install" / "U-PLAY.WDD" / "PLAYERS.DAT"));
+}
+
+using DraftInstallSourceTest = test::InstallSourceTest;
+
+TEST_F(DraftInstallSourceTest, AfterTheProgramsStartUpTheDialogRecognisesAGeneratedSource) {
+  DraftUnitInit();
+  EXPECT_EQ(StatusShownFor(Source()), " Installable");
 }
 
 }  // namespace
