@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 
 struct EndCase {
   const char* how;
-  int exitCode;  // when it ends normally
+  int exitCode;  // when it ends normally; -1: any but 0 (a sanitizer's report)
   int signal;    // when a signal ends it (0: none)
 };
 
@@ -39,7 +39,9 @@ int RunChild(const std::string& how, const fs::path& tmp, const fs::path& note) 
   std::vector<std::string> env;
   for (char** e = environ; *e != nullptr; ++e) {
     const std::string v = *e;
-    if (v.rfind("TMPDIR=", 0) != 0 && v.rfind("KT_END=", 0) != 0) env.push_back(v);
+    if (v.rfind("TMPDIR=", 0) != 0 && v.rfind("KT_END=", 0) != 0 &&
+        v.rfind("KT_RUNTIME_NOTE=", 0) != 0)
+      env.push_back(v);
   }
   env.push_back("TMPDIR=" + tmp.string());
   env.push_back("KT_END=" + how);
@@ -78,7 +80,9 @@ TEST_P(RuntimeDirTest, IsRemovedHoweverTheBinaryEnds) {
   const fs::path note = dir() / "runtime.txt";
   const int status = RunChild(c.how, tmp, note);
   ASSERT_NE(status, -1);
-  if (c.signal != 0) {
+  if (c.exitCode < 0) {
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << status;
+  } else if (c.signal != 0) {
     // A sanitizer reports a fault and ends with an exit code instead.
     EXPECT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == c.signal) ||
                 (c.signal == SIGSEGV && WIFEXITED(status) && WEXITSTATUS(status) != 0))
@@ -96,11 +100,15 @@ TEST_P(RuntimeDirTest, IsRemovedHoweverTheBinaryEnds) {
   EXPECT_TRUE(left.empty()) << left.front();
 }
 
-INSTANTIATE_TEST_SUITE_P(Endings, RuntimeDirTest,
-                         ::testing::Values(EndCase{"pass", 0, 0}, EndCase{"exit", 5, 0},
-                                           EndCase{"fork", 0, 0}, EndCase{"abort", 0, SIGABRT},
-                                           EndCase{"segv", 0, SIGSEGV},
-                                           EndCase{"term", 0, SIGTERM}),
+const EndCase kEndings[] = {
+    {"pass", 0, 0},        {"exit", 5, 0},         {"fork", 0, 0},
+    {"abort", 0, SIGABRT}, {"segv", 0, SIGSEGV},   {"term", 0, SIGTERM},
+#if defined(__SANITIZE_ADDRESS__)
+    {"overflow", -1, 0},
+#endif
+};
+
+INSTANTIATE_TEST_SUITE_P(Endings, RuntimeDirTest, ::testing::ValuesIn(kEndings),
                          [](const auto& info) { return std::string(info.param.how); });
 
 }  // namespace

@@ -1,6 +1,7 @@
 // A test binary that ends as $KT_END says, run by the runtime directory
 // test: "exit" calls exit(5), "abort" aborts, "segv" and "term" send the
-// signal to itself, "fork" lets a forked child end through exit() and then
+// signal to itself, "overflow" reads past a heap block (for a sanitizer
+// build only), "fork" lets a forked child end through exit() and then
 // ends with 0 when its own runtime directory is still there (4 otherwise).
 // It first writes its runtime directory to $KT_RUNTIME_NOTE and puts a
 // folder with a file in it.
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -36,6 +38,12 @@ TEST(RuntimeDirChild, EndsAsAsked) {
   if (how == "abort") std::abort();
   if (how == "segv") kill(getpid(), SIGSEGV);
   if (how == "term") kill(getpid(), SIGTERM);
+  if (how == "overflow") {
+    // Only run in a sanitizer build, which reports it and ends the process.
+    std::vector<char> bytes(4);
+    volatile std::size_t past = bytes.size();
+    std::printf("%d\n", bytes.data()[past]);
+  }
   if (how == "fork") {
     const pid_t pid = fork();
     if (pid == 0) std::exit(0);

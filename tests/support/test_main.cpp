@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+// Set by the sanitizers' runtime only: called before a report ends the process.
+extern "C" void __sanitizer_set_death_callback(void (*callback)()) __attribute__((weak));
+
 namespace {
 
 // The runtime directory and the process that made it; a forked child
@@ -84,6 +87,7 @@ void OnFatalSignal(int sig, siginfo_t* info, void*) {
 
 void RemoveRuntimeAtEnd() {
   std::atexit(RemoveRuntime);
+  if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(RemoveRuntime);
   // An alternate stack, so that a stack overflow still cleans up; a stack
   // set up already (by a sanitizer) is kept.
   static char altStack[64 * 1024];
@@ -110,7 +114,8 @@ int main(int argc, char** argv) {
   // A runtime directory of the test process's own: windows found by class and
   // DDE services of a suite program running elsewhere (or of a test running
   // beside this one) must not be seen. Child programs inherit it. It goes
-  // however the test ends: a return, exit() or a fatal signal.
+  // however the test ends: a return, exit(), a fatal signal or a sanitizer's
+  // report.
   const std::string runtime = (std::filesystem::temp_directory_path() / "kt-run-XXXXXX").string();
   if (runtime.size() < sizeof gRuntime) {
     std::memcpy(gRuntime, runtime.c_str(), runtime.size() + 1);
