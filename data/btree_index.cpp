@@ -418,6 +418,8 @@ void WriteIndexHeader(TIndexFileState& x) {
 // describe an index of this file.
 bool ParseHeader(TIndexFileState& x) {
   const std::size_t r = x.header.size();
+  // Record 1 must hold at least the descriptor's field count.
+  if (r < kDescriptorAt + 2) return false;
   const std::uint8_t* h = x.header.data();
   std::uint16_t e = LoadU16(h);
   std::uint16_t s = LoadU16(h + 3);

@@ -83,8 +83,13 @@ void TKeyedFile::Open(const std::string& fileName, std::uint16_t recordSize, std
     int number = std::stoi(digits);
     if (number >= indexCount_ || slots_[number]) continue;
     auto slot = std::make_unique<TIndexSlot>();
-    BTreeOpen(slot->index, (fs::path(dir_) / name).string(), mode, writeThrough);
+    const std::string path = (fs::path(dir_) / name).string();
+    BTreeOpen(slot->index, path, mode, writeThrough);
     if (slot->index.file.error) {
+      if (failedIndex_.empty()) {
+        failedIndex_ = slot->index.file.path.empty() ? path : slot->index.file.path;
+        failedIndexError_ = slot->index.file.error;
+      }
       BTreeFree(slot->index);
       continue;
     }
@@ -272,6 +277,8 @@ void TKeyedFile::Release(bool mayEndProgram) {
   }
   slots_.clear();
   hasSlots_ = false;
+  failedIndex_.clear();
+  failedIndexError_ = 0;
   check(data_);
   RecordFileClose(data_);
   if (unwritten && mayEndProgram) RunError(253, "TKeyedFile.Done");

@@ -98,6 +98,11 @@ class TKeyedFile {
   std::uint16_t KeySize(int indexNo) const;
   // The data file's full path.
   const std::string& FileName() const { return data_.path; }
+  // The first index file found beside the data file that could not be
+  // opened (a damaged one; Open passes it over), and its error; an empty
+  // path and 0 when every index found was opened.
+  const std::string& FailedIndex() const { return failedIndex_; }
+  std::uint16_t FailedIndexError() const { return failedIndexError_; }
 
  protected:
   // Writes the key of record `rec` for index `indexNo` into `key` and answers
@@ -131,6 +136,8 @@ class TKeyedFile {
   std::size_t cacheLimit_ = std::size_t{4} << 20;
   std::string dir_;   // directory of the data file
   std::string base_;  // base name of the data file
+  std::string failedIndex_;
+  std::uint16_t failedIndexError_ = 0;
 };
 
 }  // namespace kt

@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "data/open_files.h"
 #include "platform/raw_file.h"
 
 namespace kt {
@@ -27,6 +28,9 @@ void TOrgDatFile::Create(const std::string& fileName, bool scratch) {
 
 void TOrgDatFile::OpenRead(const std::string& fileName) {
   Open(fileName, kOrgNodeRecSize, TRawFile::kRead, false, false, kIndexCount);
+  // ORG.DAT and ORG.I00 are only ever replaced together: an index that does
+  // not open is damaged.
+  if (!FailedIndex().empty()) ReportFileError(FailedIndex(), FailedIndexError());
 }
 
 bool TOrgDatFile::GetKey(int indexNo, void* key, const void* rec, std::uint16_t size) {

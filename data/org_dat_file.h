@@ -27,7 +27,8 @@ class TOrgDatFile : public TKeyedFile {
   // every Add fails. A scratch file (built to be read back into a commit) is
   // neither journaled nor flushed to the disk.
   void Create(const std::string& fileName, bool scratch = false);
-  // An existing ORG.DAT, read only.
+  // An existing ORG.DAT, read only. A damaged ORG.I00 ends the program
+  // through ReportFileError with the index's path.
   void OpenRead(const std::string& fileName);
 
  protected:

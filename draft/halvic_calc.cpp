@@ -1,5 +1,6 @@
 #include "draft/halvic_calc.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <utility>
@@ -11,6 +12,13 @@
 #include "platform/message_box.h"
 
 namespace kt {
+namespace {
+
+// A deviation at most this share of the mean (or of 1 for a small mean)
+// counts as none.
+constexpr double kEqualSpread = 1e-12;
+
+}  // namespace
 
 THalvicEntry::THalvicEntry(TPlayer* player, int position, bool conflict, int slot,
                            const Marks& graphic, const Marks& numeric)
@@ -125,7 +133,8 @@ void THalvicCalc::Standardize() {
     double sq = 0.0;
     for (int b = 1; b <= 9; ++b) sq += (inputs_[b][k] - m) * (inputs_[b][k] - m);
     const double sd = std::sqrt(sq / 9);
-    if (sd == 0.0) continue;
+    // Nine equal values leave the mean's rounding error, not a spread.
+    if (sd <= kEqualSpread * std::max(1.0, std::fabs(m))) continue;
     for (int b = 1; b <= 9; ++b) zScores_[b][k] = (inputs_[b][k] - m) / sd;
   }
 }

@@ -151,7 +151,7 @@ void TLineupReport::Build() {
              {{463, -1, 0, "LINEUP"}, {298, 0, 0, "Plat R"}, {297, 0, 0, "Plat L"}, {26, 0, -1, nullptr},
               {27, 0, -1, nullptr}, {28, 0, -1, nullptr}, {33, 0, 0, nullptr}, {8, 0, 0, nullptr},
               {301, 0, -1, "Speed"}, {49, 0, 0, nullptr}, {50, 0, 0, nullptr}, {52, 0, 0, nullptr},
-              {320, 0, 0, nullptr}, {319, 0, 0, nullptr}, {310, 0, 0, nullptr}},
+              {320, 0, 0, "Inf Def"}, {319, 0, 0, "Tot Def"}, {310, 0, 0, nullptr}},
              pal.blue);
   Insert(std::move(compare));
 

@@ -13,6 +13,7 @@
 #include <system_error>
 #include <vector>
 
+#include "data/open_files.h"
 #include "data/organization.h"
 #include "data/player.h"
 #include "data/team.h"
@@ -244,7 +245,11 @@ bool TStatFiles::Open(int fileNo) {
     // Only a file that holds no record yet (left by a creation cut short)
     // is made again; one with statistics in it is never overwritten.
     const auto size = fs::file_size(path, ec);
-    if (ec || size > info.recordSize) return false;
+    if (ec || size > info.recordSize) {
+      if (!ec && !file->FailedIndex().empty())
+        ReportFileError(file->FailedIndex(), file->FailedIndexError());
+      return false;
+    }
   }
   if (readOnly_) return false;
   std::unique_ptr<TKeyedFile> file = NewFile(fileNo);

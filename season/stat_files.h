@@ -92,7 +92,8 @@ class TStatFiles {
 
   // Open the file when its state is 0 (creating it when it does not exist
   // yet) and answer whether it is open. A failed open is not tried again
-  // until CloseAll.
+  // until CloseAll. A file holding statistics whose index is damaged ends
+  // the program through ReportFileError with the index's path.
   bool OpenPlyrOff() { return Open(sfPlyrOff); }
   bool OpenPlyrDef() { return Open(sfPlyrDef); }
   bool OpenPlyrPit() { return Open(sfPlyrPit); }

@@ -56,6 +56,16 @@ TValueStatus GoodStatus(TStatusSet s) {
   return s.Contains(vsHighlighted) ? vsHighlighted : vsValid;
 }
 
+// A real with its decimals; one that rounds to zero at them, negative zero
+// among them, is written as zero, without a sign.
+std::string RealText(double x, int decimals, std::size_t limit = kNoLimit) {
+  std::string text = RealToText(x, 1, decimals);
+  if (text.find('-') != std::string::npos && text.find_first_of("123456789") == std::string::npos)
+    text = RealToText(0.0, 1, decimals);
+  if (text.size() > limit) text.resize(limit);
+  return text;
+}
+
 void StoreNumber(TFieldValue& v, TValueStatus s, std::int32_t n) { v.StoreIntValue(s, n); }
 void StoreNumber(TFieldValue& v, TValueStatus s, double x) { v.StoreRealValue(s, x); }
 
@@ -229,7 +239,7 @@ void TFieldValue::GradeValue(const std::array<double, 6>& bounds,
                              const std::array<std::string_view, 5>& words, bool withNumber) {
   double x = kind == vkText ? bounds[0] : Number();
   std::string prefix;
-  if (withNumber) prefix = "(" + RealToText(x, 1, decimals) + ") ";
+  if (withNumber) prefix = "(" + RealText(x, decimals) + ") ";
   kind = vkText;
   int hit = -1;
   if (bounds[0] <= x && x <= bounds[1]) {
@@ -259,7 +269,7 @@ std::string TFieldValue::DisplayText() const {
     case vkReal:
       if (status == vsEmpty) return {};
       if (status == vsHighlighted || status == vsValid)
-        return RealToText(RealValue(), 1, decimals, kMaxText);
+        return RealText(RealValue(), decimals, kMaxText);
       if (status == vsUndefined) return "-";
       return "Oops";
     case vkText:

@@ -270,6 +270,27 @@ TEST_F(BTreeTest, DamagedHeaderIsAnIndexError) {
   }
 }
 
+// A record file of 10-byte records: the index header in record 1 ends
+// inside its descriptor's field count.
+TEST_F(BTreeTest, HeaderRecordTooShortForTheDescriptorIsAnIndexError) {
+  Bytes file(20, 0);
+  StoreI32(file.data(), -1);  // no free record
+  StoreU16(file.data() + 8, 10);
+  StoreU16(file.data() + 10, 4);  // entries per page
+  StoreU16(file.data() + 13, 2);  // key size
+  file[19] = 1;                   // field count, low byte
+  {
+    std::ofstream f(Path(), std::ios::binary);
+    f.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+  }
+  BTreeOpen(x_, Path(), TRawFile::kRead, false);
+  EXPECT_EQ(x_.file.error, btIndexError);
+  EXPECT_EQ(BTreeKeySize(x_), 0);
+  Bytes key(2);
+  std::int32_t rec;
+  EXPECT_EQ(BTreeFind(x_, Word(1).data(), 0, key.data(), rec), btError);
+}
+
 TEST_F(BTreeTest, PageThatPointsIntoTheHeadersIsAnIndexError) {
   Create(4, OneField(ktWord), false);
   for (std::uint16_t k = 1; k <= 5; ++k) BTreeInsert(x_, Word(k).data(), k);

@@ -281,6 +281,38 @@ TEST_F(OrgSaveTest, FailedLineupWriteIsReportedAndKeepsTheOldFiles) {
   EXPECT_EQ(test::ReadFileBytes(OrgDir(number) / "ORG.DAT"), oldDat);
 }
 
+TEST_F(OrgSaveTest, DamagedIndexIsReportedWithItsPath) {
+  struct Case {
+    const char* name;
+    std::string bytes;  // the whole ORG.I00
+  };
+  // Record size 10: the index header ends inside its descriptor.
+  std::string tooShort(20, '\0');
+  tooShort.replace(0, 4, "\xFF\xFF\xFF\xFF", 4);
+  tooShort[8] = 10;
+  tooShort[10] = 50;
+  tooShort[13] = 2;
+  tooShort[19] = 1;
+  const Case cases[] = {
+      {"header record too short for the descriptor", tooShort},
+      {"no index header", std::string("\xFF\xFF\xFF\xFF\0\0\0\0\xFA\x01", 10) + std::string(496, '\0')},
+  };
+  const std::uint16_t number = BuildAndSave().org->Number();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reload();
+    std::ofstream(OrgDir(number) / "ORG.I00", std::ios::binary | std::ios::trunc) << c.bytes;
+    try {
+      TOrganization* org = FindOrg(number);
+      if (org != nullptr) org->TeamById(5);
+      ADD_FAILURE() << "not reported";
+    } catch (const FatalError& e) {
+      EXPECT_EQ(e.code(), 1500);
+      EXPECT_NE(std::string(e.what()).find("ORG.I00\"\rErrCode=1500"), std::string::npos) << e.what();
+    }
+  }
+}
+
 TEST_F(OrgSaveTest, DeletedOrganizationGoesAtTheDiskSave) {
   SmallOrganization s = BuildAndSave();
   const std::uint16_t number = s.org->Number();

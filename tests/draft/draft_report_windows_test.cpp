@@ -8,6 +8,9 @@
 
 #include "draft/league_roster_report.h"
 #include "draft/lineup_report.h"
+#include "framework/report/report_cell.h"
+#include "framework/report/report_table.h"
+#include "platform/fixed_dc.h"
 #include "platform/qt/mdi_client.h"
 #include "tests/draft/lineup_window_test_util.h"
 
@@ -82,6 +85,39 @@ TEST_F(DraftReportWindowsTest, TheLineupReportComparesTheTeamsLineups) {
   EXPECT_EQ(r->Report()->Count(), 5);  // two rows of cards
   auto copy = r->Report()->Clone();
   EXPECT_EQ(copy->Count(), 5);
+}
+
+TEST_F(DraftReportWindowsTest, TheLineupComparisonHeadsItsColumns) {
+  TLineupEdit* w = Open();
+  FillNine(w);
+  test::AnswerInput({"Regular"});
+  w->SendCommand(cm_SaveLineupAs);
+  test::ProcessEvents();
+
+  TLineupReport report(Disk(), team);
+  TFixedDC dc({1600, 1200}, 96);
+  TFontSpec font;
+  font.height = -10;
+  report.SetFont(&font);
+  report.LayoutOnDC(dc);
+  ASSERT_GE(report.Count(), 2);
+  const auto* compare = dynamic_cast<const TReportTable*>(report.At(1));
+  ASSERT_NE(compare, nullptr);
+  ASSERT_NE(compare->Grid(), nullptr);
+  auto heading = [&](int field) -> std::string {
+    for (int c = 0; c < compare->RequestCount(); ++c) {
+      if (compare->Request(c).fieldId != field) continue;
+      const auto* cell = dynamic_cast<const TCellLayout*>(compare->Grid()->Cell(0, c));
+      return cell == nullptr ? "?" : cell->Text();
+    }
+    return "no column";
+  };
+  // Own headings where the field's short caption would mislead.
+  const std::pair<int, const char*> cases[] = {
+      {463, "LINEUP"}, {298, "Plat R"}, {297, "Plat L"}, {301, "Speed"},
+      {320, "Inf Def"}, {319, "Tot Def"}, {310, "OF Arms"},
+  };
+  for (const auto& [field, text] : cases) EXPECT_EQ(heading(field), text) << field;
 }
 
 

@@ -123,6 +123,22 @@ TEST(HalvicCalc, StandardizedStatisticsAndScores) {
   EXPECT_NEAR(calc->CurrentRating(), rating, 1e-9);
 }
 
+TEST(HalvicCalc, AStatisticEqualForAllNineHasZeroScores) {
+  auto table = THalvicCoefficients::Load("hlvcodh");
+  // Each line of the typical lineup batting nine times: the mean of nine
+  // equal values need not be that value to the last bit.
+  for (const TNStatRec& line : test::TypicalLineup()) {
+    std::array<TNStatRec, 9> lines;
+    lines.fill(line);
+    auto calc = TenEntries();
+    calc->Compute(Batters(lines), *table, 0, 0, 0);
+    for (int b = 1; b <= 9; ++b) {
+      for (int k = 1; k <= 18; ++k) EXPECT_EQ(calc->ZScores()[b][k], 0.0) << line.atBats << " " << k;
+      for (int q = 1; q <= 9; ++q) EXPECT_EQ(calc->Scores()[b][q], 0.0) << line.atBats << " " << q;
+    }
+  }
+}
+
 TEST(HalvicCalc, MarksThreeBestAndThreeWorstSlots) {
   auto calc = TenEntries();
   struct Case {

@@ -241,6 +241,7 @@ TEST(FieldValue, GradeValue) {
       {"above the last used bound", Int(V, 51), true, I, ""},
       {"without the number", Int(V, 35), false, V, "Bad"},
       {"a text reads as the first bound", Text(V, "x"), false, V, "Bad"},
+      {"negative zero reads as zero", Real(V, 1, -0.0), true, V, "( .0) Bad"},
   };
   for (auto c : cases) {
     c.value.GradeValue(bounds, words, c.withNumber);
@@ -269,6 +270,13 @@ TEST(FieldValue, DisplayText) {
       {"real with 1 decimal", Real(V, 1, 123.14), "123.1"},
       {"real rounds", Real(V, 2, 9.799), "9.80"},
       {"real with no decimals", Real(H, 0, 7.0), "7"},
+      {"negative zero", Real(V, 1, -0.0), " .0"},
+      {"negative zero with 3 decimals", Real(V, 3, -0.0), " .000"},
+      {"negative zero without decimals", Real(H, 0, -0.0), "0"},
+      {"rounds to zero from below", Real(V, 1, -0.04), " .0"},
+      {"rounds to zero from below without decimals", Real(V, 0, -0.3), "0"},
+      {"a negative below one keeps its sign", Real(V, 2, -0.25), " -.25"},
+      {"a negative half below one keeps its sign", Real(V, 1, -0.05), " -.1"},
       {"undefined real", Real(U, 3, 0), "-"},
       {"invalid real", Real(I, 3, 0), "Oops"},
       {"caption real", Real(C, 3, 0), "Oops"},

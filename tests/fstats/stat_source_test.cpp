@@ -266,6 +266,17 @@ TEST(DerivedFieldCases, HalvesRoundAwayFromZero) {
   }
 }
 
+// A batter who never reached base: runs created is a negative zero, shown
+// as zero.
+TEST(DerivedFieldCases, NoTimesOnBaseShowZeroRunsCreated) {
+  TFixtureRow row;
+  for (int id = 1; id <= kMaxFieldId; ++id) row.answers[id].SetIntValue(vsValid, 0);
+  for (int id : DerivedFieldIds()) row.answers.erase(id);
+  row.Set({{3, 10}, {23, 1}});  // AB 10, GDP 1
+  EXPECT_EQ(Ask(row, 22).DisplayText(), " .0");
+  EXPECT_EQ(Ask(row, 33).DisplayText(), " .0");
+}
+
 TEST(DerivedFieldCases, OperandStatusesCarryThrough) {
   TFixtureRow row;
   row.Set({{3, 40}, {11, 4}, {12, 1}, {13, 1}});

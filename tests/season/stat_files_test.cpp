@@ -2,6 +2,7 @@
 // totals by scope and role, opening rules and unflushed changes.
 
 #include <filesystem>
+#include <fstream>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "data/player.h"
 #include "data/team.h"
 #include "platform/binary.h"
+#include "platform/fatal.h"
 #include "season/boxscore.h"
 #include "season/game_player_status.h"
 #include "season/player_totals.h"
@@ -374,6 +376,37 @@ TEST_F(StatFilesTest, AFailedOpenIsNotRetriedAndNeverOverwritesStatistics) {
   fs::remove(dir / "PlyrDef.I00");
   fs::resize_file(dir / "PlyrDef.DAT", TPlyrDefRec::kSize);
   EXPECT_TRUE(files.OpenPlyrDef());
+}
+
+// A damaged index of a file that holds statistics is reported, whether the
+// files are read (the statistics program) or written (the league program).
+TEST_F(StatFilesTest, ADamagedIndexIsReportedWithItsPath) {
+  TStatFiles& files = *org_->StatFiles();
+  ASSERT_TRUE(files.AddGame(Game(small_.chicago).get(), small_.chicago, small_.boston));
+  ASSERT_TRUE(files.Flush());
+  files.CloseAll();
+  const fs::path index = OrgDir(org_->Number()) / "PlyrOff.I00";
+  // Record size 10: the index header ends inside its descriptor.
+  std::string bytes(20, '\0');
+  bytes.replace(0, 4, "\xFF\xFF\xFF\xFF", 4);
+  bytes[8] = 10;
+  bytes[10] = 4;
+  bytes[13] = 4;
+  bytes[19] = 1;
+  std::ofstream(index, std::ios::binary | std::ios::trunc) << bytes;
+  for (const bool readOnly : {true, false}) {
+    SCOPED_TRACE(readOnly ? "read only" : "read and write");
+    files.CloseAll();
+    files.SetReadOnly(readOnly);
+    try {
+      files.OpenPlyrOff();
+      ADD_FAILURE() << "not reported";
+    } catch (const FatalError& e) {
+      EXPECT_EQ(e.code(), 1500);
+      EXPECT_NE(std::string(e.what()).find("PlyrOff.I00\"\rErrCode=1500"), std::string::npos)
+          << e.what();
+    }
+  }
 }
 
 }  // namespace
