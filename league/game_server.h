@@ -55,6 +55,8 @@ class TGameServerView {
   // kept the shown one (asked about its unsaved changes, chose Cancel).
   virtual bool SwitchOrganization(TOrganization* /*org*/) { return false; }
   virtual void UnscheduledAdded(const TBoxscoreEntry& /*entry*/) {}
+  // A line for the status panel: why something the game program sent was not kept.
+  virtual void Notice(const std::string& /*text*/) {}
   // A final score was kept and applied (after the day moved on and the save).
   virtual void FinalApplied() {}
 };

@@ -249,6 +249,7 @@ bool TLeagueMainWindow::SwitchOrganization(TOrganization* org) {
 }
 
 void TLeagueMainWindow::UnscheduledAdded(const TBoxscoreEntry&) {
+  notice_.clear();
   if (!schedule_) return;
   RefreshUnscheduled();
 }
@@ -309,6 +310,7 @@ void TLeagueMainWindow::Paint(TDC& dc, bool, const TRect& rect) {
   status.conversations = ConversationCount();
   status.unscheduled = unscheduledCount_;
   status.shutdownMode = shutdownMode_;
+  status.notice = notice_;
   calendar_.Paint(dc, rect, status);
   PaintPanes(dc);
 }

@@ -110,6 +110,10 @@ class TLeagueMainWindow : public TDDEWindow, private TGameServerView {
   void ConversationsEnded() override;
   bool SwitchOrganization(TOrganization* org) override;
   void UnscheduledAdded(const TBoxscoreEntry& entry) override;
+  void Notice(const std::string& text) override {
+    notice_ = text;
+    InvalidateStatusPanel();
+  }
   void FinalApplied() override;
 
   // Settings and fonts.
@@ -195,6 +199,7 @@ class TLeagueMainWindow : public TDDEWindow, private TGameServerView {
   TSchedule* schedule_ = nullptr;
   std::unique_ptr<TStandingsList> standings_;
   int unscheduledCount_ = 0;
+  std::string notice_;  // shown in the status panel until an unscheduled game is kept
   TScrollBar* rowScroll_ = nullptr;
   std::vector<TButton*> buttons_;
   std::unique_ptr<QObject> modalGate_;

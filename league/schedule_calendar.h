@@ -28,6 +28,7 @@ struct TCalendarStatus {
   int conversations = 0;
   int unscheduled = 0;
   int shutdownMode = 0;
+  std::string notice;  // wrapped into the panel's lines that are left
 };
 
 class TScheduleCalendar {

@@ -3,6 +3,8 @@
 // through their menus' ids and buttons clicked.
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include <QApplication>
 #include <QPixmap>
@@ -23,10 +25,13 @@
 #include "league/team_management_dialog.h"
 #include "platform/message_box.h"
 #include "platform/qt/control.h"
+#include "season/condition_summary.h"
 #include "season/game_lineup.h"
+#include "season/game_player_status.h"
 #include "season/game_preparation.h"
 #include "season/rules.h"
 #include "season/schedule.h"
+#include "tests/league/league_pictures.h"
 #include "tests/league/sample_league.h"
 #include "tests/support/qt_test_util.h"
 #include "tools/sample_season/sample_season.h"
@@ -104,6 +109,57 @@ TEST_F(LineupDialogsTest, StartingLineupLoadedAndAuthorized) {
   std::uint16_t slots = 0, positions = 0;
   EXPECT_TRUE(params.result->CoveredPositions(slots, positions));
   EXPECT_EQ(game_->Slot(1).index, -1) << "the caller's lineup is untouched";
+}
+
+// A computer manager in the install directory, fatigue on two players and
+// a disabled one: the manager's entry, the totals under their headers, and
+// (in the pictures) the state texts of the roster lists.
+TEST_F(LineupDialogsTest, ManagerTotalsAndRosterStates) {
+  std::ofstream(dir() / "install" / kSampleManagerFile, std::ios::binary) << SampleManagerFileBytes();
+  ASSERT_GT(game_->RosterCount(), 1);
+  TConditionSummary rested;
+  rested.fatigue = fcRested;
+  rested.StoreIn(*game_->RosterStatus(0));
+  TConditionSummary worn;
+  worn.fatigue = fcWornOut;
+  worn.StoreIn(*game_->RosterStatus(1));
+
+  TLineupDialogParams params;
+  SetLeagueLineupColors(params);
+  params.gameLineup = game_.get();
+  WhenModalOpens([&](QDialog* d) {
+    auto* dialog = DialogOf<TLineupDialog>(d);
+    ASSERT_NE(dialog, nullptr);
+    auto* managers = dialog->Item<TComboBox>(220);
+    ASSERT_NE(managers, nullptr);
+    ASSERT_EQ(managers->GetCount(), 1);
+    EXPECT_EQ(managers->GetString(0), std::string("Sample Computer, Manager [") + kSampleManagerId + "]");
+
+    SelectLineup(*dialog, dh_ ? kLineupVsRightDh : kLineupVsRight);
+    dialog->SendCommand(cm_LULoad);
+    // A player the lineup left on the bench is disabled for twelve days.
+    TGameLineup& working = dialog->Editor().Lineup();
+    for (int i = working.RosterCount() - 1; i >= 0; --i)
+      if (working.RosterStatus(i) && working.RosterStatus(i)->state == psAvailable) {
+        TConditionSummary hurt;
+        hurt.daysUntilAvailable = 12;
+        hurt.StoreIn(*working.RosterStatus(i));
+        working.SetRosterStatus(i, psDisabled, 0, 0, 0);
+        break;
+      }
+    test::ProcessEvents();
+    for (auto [total, header] : {std::pair{120, 103}, std::pair{121, 104}}) {
+      SCOPED_TRACE(total);
+      EXPECT_NE(dialog->Item<TStatic>(total)->GetText(), "");
+      EXPECT_NEAR(dialog->GetDlgItem(total)->GetWindowRect().right,
+                  dialog->GetDlgItem(header)->GetWindowRect().right, 1);
+    }
+    test::SavePicture(*dialog, "lineup-dialog.png");
+    dialog->SendCommand(cm_LUShowFatigue);
+    test::SavePicture(*dialog, "lineup-dialog-fatigue.png");
+    dialog->SendCommand(IDCANCEL);
+  });
+  EXPECT_EQ(RunLineupDialog(nullptr, params, true, "CORVA", 49213, 49128), IDCANCEL);
 }
 
 TEST_F(LineupDialogsTest, IncompleteLineupStaysOpenAndDropEndsWithThree) {
