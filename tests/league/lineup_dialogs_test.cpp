@@ -2,6 +2,7 @@
 // driven as the user would: opened modally on a sample team, commands sent
 // through their menus' ids and buttons clicked.
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -24,7 +25,9 @@
 #include "league/name_lineup_dialog.h"
 #include "league/team_management_dialog.h"
 #include "platform/message_box.h"
+#include "platform/fixed_dc.h"
 #include "platform/qt/control.h"
+#include "platform/qt/messages.h"
 #include "season/condition_summary.h"
 #include "season/game_lineup.h"
 #include "season/game_player_status.h"
@@ -139,14 +142,34 @@ TEST_F(LineupDialogsTest, ManagerTotalsAndRosterStates) {
     dialog->SendCommand(cm_LULoad);
     // A player the lineup left on the bench is disabled for twelve days.
     TGameLineup& working = dialog->Editor().Lineup();
-    for (int i = working.RosterCount() - 1; i >= 0; --i)
+    int disabled = -1;
+    for (int i = working.RosterCount() - 1; i >= 0 && disabled < 0; --i)
       if (working.RosterStatus(i) && working.RosterStatus(i)->state == psAvailable) {
         TConditionSummary hurt;
         hurt.daysUntilAvailable = 12;
         hurt.StoreIn(*working.RosterStatus(i));
         working.SetRosterStatus(i, psDisabled, 0, 0, 0);
-        break;
+        disabled = i;
       }
+    ASSERT_GE(disabled, 0);
+    // His entry as the dialog draws it.
+    auto entryTexts = [&](int index) {
+      TFixedDC dc;
+      TDrawItemStruct dis;
+      dis.ctlId = 410;
+      dis.itemId = 0;
+      dis.control = dialog->GetDlgItem(410);
+      dis.dc = &dc;
+      dis.rcItem = {0, 0, 400, 16};
+      dis.itemData = index;
+      dialog->SendMessage(WM_DRAWITEM, 410, ToLParam(&dis));
+      std::vector<std::string> texts;
+      for (const TDrawOp& op : dc.Ops())
+        if (op.kind == TDrawOp::text) texts.push_back(op.str);
+      return texts;
+    };
+    const std::vector<std::string> shown = entryTexts(disabled);
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "DISABLED(12)"), shown.end());
     test::ProcessEvents();
     for (auto [total, header] : {std::pair{120, 103}, std::pair{121, 104}}) {
       SCOPED_TRACE(total);
