@@ -33,11 +33,13 @@ namespace {
 class CalendarDetailTest : public test::LeagueWindowTest {
  protected:
   TSchedule& Schedule() { return *window_->Schedule(); }
+  // The day's games (status 0, no second game, left out).
   std::unique_ptr<TGameList> Games(int day) { return Schedule().GamesOfDay(day, 0xFFFE, 0xFF); }
 
   // Day 0: the first game in progress, the second played; day 1: the first
   // game a doubleheader; day 2: the first game has rules of its own and the
-  // visitor a manager chosen for it.
+  // visitor a manager chosen for it; day 3: the first game a doubleheader
+  // with both games reported final.
   void ShapeTheDays() {
     TSchedule& s = Schedule();
     day_ = s.CurrentDay();
@@ -74,6 +76,17 @@ class CalendarDetailTest : public test::LeagueWindowTest {
     ASSERT_NE(visitor, nullptr);
     ASSERT_NE(visitor->Manager(), nullptr);
     s.SetSideOverride(ruled_.visitorId, day_ + 2, 1, visitor->Manager()->Clone(), nullptr);
+
+    std::unique_ptr<TGameList> fourth = Games(day_ + 3);
+    ASSERT_GE(fourth->Count(), 1);
+    reported_ = *fourth->At(0);
+    s.DeleteGame(reported_.homeId, day_ + 3);
+    ASSERT_TRUE(s.AddGame(day_ + 3, reported_.homeId, reported_.visitorId, gkDoubleheader));
+    for (int g = 1; g <= 2; ++g) {
+      s.SetGameStatus(reported_.homeId, day_ + 3, g, gsInProgress);
+      s.GameResult(reported_.homeId, day_ + 3, g)->SetResultRec(rec);
+      s.SetGameStatus(reported_.homeId, day_ + 3, g, gsRegulation);
+    }
   }
 
   // The calendar after Show Detail, laid out and painted on `dc`.
@@ -113,7 +126,7 @@ class CalendarDetailTest : public test::LeagueWindowTest {
   }
 
   int day_ = 0;
-  TGameListItem running_, played_, doubled_, ruled_;
+  TGameListItem running_, played_, doubled_, ruled_, reported_;
 };
 
 TEST_F(CalendarDetailTest, DetailLinesNameStartersMarkersAndBothGamesOfADay) {
@@ -122,6 +135,7 @@ TEST_F(CalendarDetailTest, DetailLinesNameStartersMarkersAndBothGamesOfADay) {
   window_->SendCommand(311);
   ASSERT_TRUE(window_->Calendar().showDetail);
   ASSERT_EQ(window_->Calendar().firstDay, day_);
+  test::SavePicture(*window_, "calendar-detail.png");
   TFixedDC dc({1100, 700});
   const TScheduleCalendar calendar = PaintedCalendar(dc);
 
@@ -131,7 +145,8 @@ TEST_F(CalendarDetailTest, DetailLinesNameStartersMarkersAndBothGamesOfADay) {
     int day;
     std::vector<std::string> texts;  // the detail lines, in drawing order
   };
-  const int d1 = day_ + 1, d2 = day_ + 2;
+  const int d1 = day_ + 1, d2 = day_ + 2, d3 = day_ + 3;
+  const int reportedNumber = std::stoi(Number(reported_.visitorId, d3));
   const Case cases[] = {
       {"played, no boxscore, not applied", played_.homeId, day_, {Number(played_.homeId, day_) + "(?)"}},
       {"own rules at home", ruled_.homeId, d2,
@@ -140,6 +155,8 @@ TEST_F(CalendarDetailTest, DetailLinesNameStartersMarkersAndBothGamesOfADay) {
       {"a manager chosen for the visitor", ruled_.visitorId, d2,
        {Number(ruled_.visitorId, d2) + "(l)",
         "  " + Starter(ruled_, d2, 1, true) + " v " + Starter(ruled_, d2, 1, false)}},
+      {"both reported games of a later day, no boxscores", reported_.visitorId, d3,
+       {std::to_string(reportedNumber) + "(!)," + std::to_string(reportedNumber + 1) + "(!)"}},
       {"both games of a doubleheader", doubled_.homeId, d1,
        {Number(doubled_.homeId, d1) + "," + std::to_string(std::stoi(Number(doubled_.homeId, d1)) + 1),
         "  " + Starter(doubled_, d1, 1, false) + " v " + Starter(doubled_, d1, 1, true),
@@ -149,7 +166,7 @@ TEST_F(CalendarDetailTest, DetailLinesNameStartersMarkersAndBothGamesOfADay) {
     SCOPED_TRACE(c.name);
     std::vector<std::string> texts = CellTexts(dc, calendar, c.teamId, c.day);
     // A game still to be played shows the opponent first.
-    if (c.day > day_) {
+    if (c.day > day_ && c.day != d3) {
       ASSERT_FALSE(texts.empty());
       texts.erase(texts.begin());
     }
@@ -195,14 +212,6 @@ TEST_F(CalendarDetailTest, ComputerManagersAreNamedUnderTheirTeams) {
   };
   EXPECT_EQ(named(dc), static_cast<int>(calendar.TeamRows().size()));
   EXPECT_EQ(named(hidden), 0) << "only with detail shown";
-}
-
-TEST_F(CalendarDetailTest, Pictures) {
-  Open();
-  ASSERT_NO_FATAL_FAILURE(ShapeTheDays());
-  window_->SendCommand(311);
-  ASSERT_TRUE(window_->Calendar().showDetail);
-  test::SavePicture(*window_, "calendar-detail.png");
 }
 
 }  // namespace
