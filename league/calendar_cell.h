@@ -1,16 +1,20 @@
 #pragma once
 // How one cell of the schedule calendar looks: its background and which
 // detail form it shows, from the statuses of the day's games; the status
-// text of a result box and the markers of a played game. No drawing here.
+// text of a result box, the texts of the detail lines and the computer
+// manager's name under a team. No drawing here.
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/draw.h"
 
 namespace kt {
 
 class TGameResult;
+class TOrganization;
+class TPlayer;
 class TSchedule;
 
 // The suite's named colours the calendar paints with.
@@ -47,5 +51,29 @@ std::string ResultStatusText(std::uint8_t status, std::uint8_t innings);
 // for a day after the current one, else "ng)" (no boxscore, rain out) or
 // "," before "s)" (applied) or "?)" (not applied).
 std::string PlayedGameMarkers(bool hasBoxscore, bool afterCurrentDay, const TGameResult* result);
+
+// The markers of a game still to be played after its number: "(r" for
+// rules of its own, then ",l" ("(l" alone) for a manager or lineup chosen
+// for the row's side, then ")"; empty for neither.
+std::string OpenGameMarkers(bool ownRules, bool sideOverride);
+
+// "  " + the opponent's starter + " v " + the row team's starter, each as
+// his last name and "(R)", "(L)" or "(B)", or "? " when none is known.
+std::string StartersLine(const TPlayer* opponentStarter, const TPlayer* ownStarter);
+
+// What the detail lines of a team's cell on a day say: the number text
+// (the game numbers with their markers, both games of a doubleheader) and,
+// for a day's games still to be played (forms 1 and 2), one starters line
+// per game. Forms 3 to 6 have no number text.
+struct TCellDetailText {
+  std::string number;
+  std::vector<std::string> starters;
+};
+TCellDetailText CellDetailText(TSchedule& schedule, TOrganization* org, std::int16_t teamId, int day,
+                               int form);
+
+// The name of the computer manager of a team (the team schedule's manager
+// with use code 1); empty for a team played manually.
+std::string ComputerManagerName(const TSchedule& schedule, std::int16_t teamId);
 
 }  // namespace kt

@@ -282,6 +282,10 @@ void TGameServer::ReceiveUnscheduledBoxscore(TDDEConversation*, TDDEItem&, TDDES
   if (org != view_.ShownOrganization() || !schedule) return s.RefusePoke();
   s.Seek(0);
   const std::string whole = RestOf(s);
+  if (schedule->Settings().InjuryRules() != 0) {
+    view_.Notice("Unscheduled refused: injury rules on");
+    return s.RefusePoke();
+  }
   std::optional<TBoxscoreEntry> entry = schedule->Unscheduled().SaveUnscheduled(*schedule, whole);
   if (!entry) return s.RefusePoke();
   view_.UnscheduledAdded(*entry);

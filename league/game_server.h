@@ -61,6 +61,8 @@ class TGameServerView {
   // answered so that the game program asks again.
   virtual bool Editing() { return false; }
   virtual void UnscheduledAdded(const TBoxscoreEntry& /*entry*/) {}
+  // A line for the status panel: why something the game program sent was not kept.
+  virtual void Notice(const std::string& /*text*/) {}
   // A final score was kept and applied (after the day moved on and the save).
   virtual void FinalApplied() {}
   // A request or poke of the game program arrived (before it is handled).

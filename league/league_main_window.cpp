@@ -246,6 +246,7 @@ bool TLeagueMainWindow::SwitchOrganization(TOrganization* org) {
 }
 
 void TLeagueMainWindow::UnscheduledAdded(const TBoxscoreEntry&) {
+  notice_.clear();
   if (!schedule_) return;
   RefreshUnscheduled();
 }
@@ -307,6 +308,7 @@ void TLeagueMainWindow::Paint(TDC& dc, bool, const TRect& rect) {
   status.unscheduled = unscheduledCount_;
   status.shutdownMode = shutdownMode_;
   status.gameProgram = gameProgramNote_;
+  status.notice = notice_;
   calendar_.Paint(dc, rect, status);
   PaintPanes(dc);
 }

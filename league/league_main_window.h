@@ -123,6 +123,10 @@ class TLeagueMainWindow : public TDDEWindow, private TGameServerView {
   void ConversationsEnded() override;
   bool SwitchOrganization(TOrganization* org) override;
   void UnscheduledAdded(const TBoxscoreEntry& entry) override;
+  void Notice(const std::string& text) override {
+    notice_ = text;
+    InvalidateStatusPanel();
+  }
   void FinalApplied() override;
   bool Editing() override { return editing_ > 0; }
 
@@ -226,6 +230,7 @@ class TLeagueMainWindow : public TDDEWindow, private TGameServerView {
   TSchedule* schedule_ = nullptr;
   std::unique_ptr<TStandingsList> standings_;
   int unscheduledCount_ = 0;
+  std::string notice_;  // shown in the status panel until an unscheduled game is kept
   TScrollBar* rowScroll_ = nullptr;
   std::vector<TButton*> buttons_;
   std::unique_ptr<TGameProgramWatch> gamePrograms_;

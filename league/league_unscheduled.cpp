@@ -180,6 +180,9 @@ void TLeagueMainWindow::DateRangeChosen() {
   int row = calendar_.RowOfTeam(e.homeId);
   if (row < 0) row = calendar_.selectedRow;
   const int day = dateRanges_[static_cast<std::size_t>(index)].firstDay;
+  // A range not in view starts in the first column.
+  if (day < calendar_.firstDay || day >= calendar_.firstDay + calendar_.daysShown)
+    ShiftDays(day - calendar_.firstDay);
   if (row != calendar_.selectedRow || day != calendar_.selectedDay) MoveSelection(row, day);
 }
 

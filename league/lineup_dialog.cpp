@@ -219,7 +219,12 @@ void TLineupDialog::SetupWindow() {
     bar->addActions(menu_->BarActions());
     Widget()->layout()->setMenuBar(bar);
   }
-  if (marker_->Widget()) marker_->Widget()->setMinimumSize(12, 12);
+  // The header row keeps its template widths, so that the totals row's
+  // statics (laid out with the same widths) stand under "Def" and "Inf".
+  for (int id : {100, 105, 101, 108, 102, 107, 104, 103, 106})
+    if (TWindow* header = GetDlgItem(id); header && header->Widget())
+      header->Widget()->setFixedWidth(header->Widget()->minimumWidth());
+  if (marker_->Widget()) marker_->Widget()->setMinimumHeight(12);
   PaintListsBlack({lineups_, order_, players_, pitchers_});
   std::string team;
   if (TTeam* t = params_->gameLineup->Team()) t->NameText(team, 30, TTeam::tnCityAndNickname4);
@@ -543,7 +548,7 @@ void TLineupDialog::DrawItem(TMessage& msg) {
         break;
       }
       const TPlayerGameStatus* st = g.RosterStatus(s.index);
-      const bool star = s.position == 0 || (st && (st->state == psEjected || st->state == psInjured || st->state == 7));
+      const bool star = s.position == 0 || (st && (st->state == psEjected || st->state == psInjured || st->state == psDisabled));
       if (star) {
         dc.SetTextColor(kYellow);
         dc.TextOut(at(105, false, 4), y, "*");
@@ -591,18 +596,7 @@ void TLineupDialog::DrawItem(TMessage& msg) {
       };
       const int stateX = std::max(HeaderX(*this, 301, players_, false, 16 * cw),
                                   HeaderX(*this, 401, pitchers_, false, 16 * cw)) + r.left;
-      const std::uint8_t state = st ? st->state : psAvailable;
-      std::string stateText;
-      if (showFatigue_ && st && st->hasSummary) {
-        const TConditionSummary summary = TConditionSummary::Of(*st);
-        static const char* const kFatigue[] = {"Rested", "Ready", "Tired", "Worn Out", "Itchy", "Available", "Bushed"};
-        const int code = summary.fatigue;
-        stateText = code >= 1 && code <= 7 ? kFatigue[code - 1] : "(Unknown)";
-      } else if (state == psOutOfGame) {
-        stateText = "BENCHED";
-      } else if (state == 7) {
-        stateText = "DISABLED";
-      }
+      const std::string stateText = RosterStateText(st, showFatigue_);
       if (!stateText.empty()) {
         dc.SetTextColor(kDimmed);
         dc.TextOut(stateX, y, stateText);

@@ -8,6 +8,7 @@
 #include "data/player.h"
 #include "data/str_utils.h"
 #include "data/team.h"
+#include "season/condition_summary.h"
 #include "season/game_lineup.h"
 #include "season/game_player_status.h"
 #include "season/rules.h"
@@ -363,6 +364,19 @@ TLineupItemText LineupItemText(const TLineup& lineup, const TGameLineup& game) {
   return text;
 }
 
+std::string RosterStateText(const TPlayerGameStatus* status, bool showFatigue) {
+  if (status == nullptr) return {};
+  if (showFatigue && status->hasSummary) {
+    static const char* const kFatigue[] = {"Rested", "Ready", "Tired", "Worn Out", "Itchy", "Available", "Bushed"};
+    const int code = TConditionSummary::Of(*status).fatigue;
+    return code >= 1 && code <= 7 ? kFatigue[code - 1] : "(Unknown)";
+  }
+  if (status->state == psOutOfGame) return "BENCHED";
+  if (status->state == psDisabled)
+    return "DISABLED(" + std::to_string(TConditionSummary::Of(*status).daysUntilAvailable) + ")";
+  return {};
+}
+
 }  // namespace kt
 
 #include "season/manager_file.h"
@@ -370,17 +384,7 @@ TLineupItemText LineupItemText(const TLineup& lineup, const TGameLineup& game) {
 namespace kt {
 
 std::string ManagerText(const TManagerFile& manager, std::size_t max) {
-  // Two names of up to 16 bytes each at the start of the descriptor.
-  auto name = [&](std::size_t at) {
-    std::string s;
-    for (std::size_t i = at; i < at + 16 && i < manager.Descriptor().size(); ++i) {
-      const auto c = static_cast<char>(manager.Descriptor()[i]);
-      if (c == '\0') break;
-      s += c;
-    }
-    return s;
-  };
-  return (name(0) + ", " + name(16) + " [" + manager.Id() + "]").substr(0, max);
+  return (manager.Name(0) + ", " + manager.Name(1) + " [" + manager.Id() + "]").substr(0, max);
 }
 
 }  // namespace kt

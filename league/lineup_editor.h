@@ -26,6 +26,7 @@ class TLineup;
 class TLineupList;
 class TLineupWindow;
 class TManagerFile;
+class TPlayerGameStatus;
 class TTeam;
 
 // The modes of the lineup dialog; this program opens 0 and 1.
@@ -173,6 +174,13 @@ struct TLineupItemText {
   bool lowerRed = false;
 };
 TLineupItemText LineupItemText(const TLineup& lineup, const TGameLineup& game);
+
+// What a roster player's entry in the players or pitchers list shows in
+// place of his ratings; empty when it shows them. With `showFatigue` and a
+// condition summary his fatigue ("Rested" ... "Bushed", "(Unknown)");
+// otherwise "BENCHED" for status 6 and "DISABLED(" + the injury days left
+// + ")" for status 7.
+std::string RosterStateText(const TPlayerGameStatus* status, bool showFatigue);
 
 }  // namespace kt
 

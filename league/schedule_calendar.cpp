@@ -1,6 +1,7 @@
 #include "league/schedule_calendar.h"
 
 #include <algorithm>
+#include <sstream>
 
 #include "data/data_disk.h"
 #include "data/organization.h"
@@ -33,6 +34,24 @@ std::string Abbrev(TOrganization* org, std::int16_t teamId, std::size_t max = 7)
   if (!team) return {};
   std::string s = team->AbbrevString(0);
   return s.substr(0, std::min(max, s.size()));
+}
+
+// The words of `text` in lines no wider than `width` (a longer word has a line of its own).
+std::vector<std::string> WrapWords(TDC& dc, const std::string& text, int width) {
+  std::vector<std::string> lines;
+  std::string line, word;
+  std::istringstream words(text);
+  while (words >> word) {
+    const std::string longer = line.empty() ? word : line + " " + word;
+    if (!line.empty() && dc.GetTextExtent(longer).cx > width) {
+      lines.push_back(line);
+      line = word;
+    } else {
+      line = longer;
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
 }
 
 }  // namespace
@@ -256,7 +275,11 @@ void TScheduleCalendar::Paint(TDC& dc, const TRect& update, const TCalendarStatu
   if (!status.gameProgram.empty()) lines.push_back(status.gameProgram);
   if (status.shutdownMode == 1) lines.push_back("Stop at end of games...");
   if (status.shutdownMode == 2) lines.push_back("Stop at end of day...");
-  if (lines.size() > 3) lines.resize(3);  // the panel's height
+  if (!status.notice.empty())
+    for (const std::string& line : WrapWords(dc, status.notice, statusPanel.Width() - 2 * borderWidth - 2))
+      lines.push_back(line);
+  // The panel has room for three lines.
+  if (lines.size() > 3) lines.resize(3);
   dc.FillRect(statusPanel, kBlack);
   if (!lines.empty()) {
     TRect frame = statusPanel;
@@ -336,6 +359,15 @@ void TScheduleCalendar::PaintRows(TDC& dc, const TRect& update) {
     const int x = rowsArea.left + std::max(0, indent - 1) * aveCharWidth;
     dc.TextOut(x, y, abbrev);
     dc.TextOut(x + teamNumberWidth, y, name);
+    if (showDetail && schedule) {
+      const std::string manager = ComputerManagerName(*schedule, line.team->Id());
+      if (!manager.empty()) {
+        dc.SetTextColor(kYellow);
+        dc.ExtTextOut(x + teamNumberWidth + aveCharWidth, y + screenHeight,
+                      {rowsArea.left, y, dayColumns.left, y + line.height}, manager);
+        dc.SetTextColor(kWhite);
+      }
+    }
     for (int c = 0; c < daysShown; ++c) {
       const TRect cell = CellRect(teamIndex, c, true);
       if (!cell.IsEmpty() && !(cell.right <= update.left || cell.left >= update.right ||
@@ -394,15 +426,12 @@ void TScheduleCalendar::PaintDetail(TDC& dc, const TRow& row, int day, const TRe
   schedule->OpponentOn(away, number, opponent, opponentNumber, kind, row.team->Id(), day);
   const std::int16_t home = away ? opponent : row.team->Id();
   const std::int16_t visitor = away ? row.team->Id() : opponent;
-  // The game number (and markers) at the top right.
-  if (form == 1 || form == 2 || form == 7) {
-    std::string numberText = std::to_string(number + 1);
-    if (form == 7) {
-      TGameResult* result = schedule->GameResult(home, day, 1);
-      numberText += PlayedGameMarkers(schedule->HasBoxscore(home, day, 1), day > schedule->CurrentDay(), result);
-    }
-    dc.DrawText(numberText, {inner.left, inner.top, inner.right, inner.top + band}, dtRight | dtSingleLine);
-  }
+  // The game numbers (and markers) at the top right; the starters of games to be played below.
+  const TCellDetailText texts = CellDetailText(*schedule, org, row.team->Id(), day, form);
+  if (!texts.number.empty())
+    dc.DrawText(texts.number, {inner.left, inner.top, inner.right, inner.top + band}, dtRight | dtSingleLine);
+  for (std::size_t i = 0; i < texts.starters.size(); ++i)
+    dc.TextOut(area.left, area.top + static_cast<int>(i) * smallHeight, texts.starters[i]);
   auto box = [&](int g, int left, bool withAbbrevs) {
     const TGameResult* result = schedule->GameResult(home, day, g);
     const TGameResultRec* rec = result ? result->ResultRec() : nullptr;
@@ -410,10 +439,14 @@ void TScheduleCalendar::PaintDetail(TDC& dc, const TRow& row, int day, const TRe
     int x = left + 1;
     const std::uint8_t status = schedule->GameStatus(home, day, g);
     if (status == gsInProgress) {
+      // A red dot beside the line of the side at bat, round on the device.
       const int h = std::max(2, smallHeight / 2);
+      const int w = std::max(2, h * dc.LogPixelsX() / std::max(1, dc.LogPixelsY()));
       const int y = area.top + (rec->State() == 1 ? smallHeight / 4 : 5 * smallHeight / 4);
-      dc.FillRect({x, y, x + h, y + h}, kRed);
-      x += h + 1;
+      dc.SetPen(kRed);
+      dc.SetBrush(kRed);
+      dc.Ellipse({x, y, x + w, y + h});
+      x += w + 1;
     }
     const std::string va = withAbbrevs ? Abbrev(org, visitor) : "", ha = withAbbrevs ? Abbrev(org, home) : "";
     dc.TextOut(x, area.top, va);

@@ -352,8 +352,8 @@ TSeasonReportWindow* OpenUnscheduledBoxscoreWindow(TWindow* owner, const TFontSp
     MessageBox(error, "Error", mbOk | mbIconExclamation);
     return nullptr;
   }
-  return OpenBoxscoreWindow(owner, font, std::move(boxscore), result, result.StartDate(), true,
-                            -1, -1);
+  // No stored result: the record's dates are the sender's clock, not a day of the season.
+  return OpenBoxscoreWindow(owner, font, std::move(boxscore), result, TDate{}, false, -1, -1);
 }
 
 TSeasonReportWindow* OpenTeamStatusWindow(TWindow* owner, const TFontSpec* font, TTeam* team) {

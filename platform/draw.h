@@ -158,6 +158,8 @@ class TDC {
   virtual void MoveTo(int x, int y) = 0;
   virtual void LineTo(int x, int y) = 0;
   virtual void Rectangle(const TRect& rect) = 0;
+  // The ellipse inside the rectangle.
+  virtual void Ellipse(const TRect& rect) = 0;
   virtual void FillRect(const TRect& rect, TColor color) = 0;
   virtual void FrameRect(const TRect& rect, TColor color) = 0;
   virtual void InvertRect(const TRect& rect) = 0;

@@ -138,6 +138,11 @@ void TFixedDC::Rectangle(const TRect& rect) {
   ops_.push_back(op);
 }
 
+void TFixedDC::Ellipse(const TRect& rect) {
+  Rectangle(rect);
+  ops_.back().kind = TDrawOp::ellipse;
+}
+
 void TFixedDC::FillRect(const TRect& rect, TColor color) {
   TDrawOp op;
   op.kind = TDrawOp::fill;

@@ -22,7 +22,7 @@ namespace kt {
 
 // One recorded drawing call, in device pixels (the window origin applied).
 struct TDrawOp {
-  enum Kind { text, fill, frame, line, rectangle, invert, focus };
+  enum Kind { text, fill, frame, line, rectangle, ellipse, invert, focus };
   Kind kind = text;
   TRect rect;           // text: clip (empty for TextOut); others: the rectangle
   TPoint from, to;      // line
@@ -69,6 +69,7 @@ class TFixedDC : public TDC {
   void MoveTo(int x, int y) override;
   void LineTo(int x, int y) override;
   void Rectangle(const TRect& rect) override;
+  void Ellipse(const TRect& rect) override;
   void FillRect(const TRect& rect, TColor color) override;
   void FrameRect(const TRect& rect, TColor color) override;
   void InvertRect(const TRect& rect) override;

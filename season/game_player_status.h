@@ -21,6 +21,7 @@ inline constexpr std::uint8_t psInLineup = 2;
 inline constexpr std::uint8_t psEjected = 4;
 inline constexpr std::uint8_t psInjured = 5;
 inline constexpr std::uint8_t psOutOfGame = 6;
+inline constexpr std::uint8_t psDisabled = 7;
 
 // Stored form (1602): state (u8), injury days (u16), batting slot (u8),
 // position (u8), has-summary flag (u8), then the 30-byte summary only when

@@ -18,6 +18,7 @@
 #include "data/data_disk.h"
 #include "data/ini_settings.h"
 #include "data/open_files.h"
+#include "data/str_utils.h"
 #include "data/team.h"
 #include "platform/binary.h"
 #include "platform/files.h"
@@ -76,6 +77,13 @@ std::string TManagerFile::Id() const {
   for (std::size_t i = 0; i < kIdChars && descriptor_[kIdOffset + i] != 0; ++i)
     id += static_cast<char>(descriptor_[kIdOffset + i]);
   return id;
+}
+
+std::string TManagerFile::Name(int part) const {
+  const std::size_t at = part == 1 ? 16 : 0;
+  std::string name;
+  for (std::size_t i = at; i < at + 16 && descriptor_[i] != 0; ++i) name += static_cast<char>(descriptor_[i]);
+  return TrimLeftCopy(TrimRightCopy(name));
 }
 
 std::uint16_t TManagerFile::NumericId() const { return LoadU16(&descriptor_[70]); }

@@ -63,6 +63,9 @@ class TManagerFile : public TObject {
   std::uint16_t NumericId() const;
   // At most five characters.
   std::string Id() const;
+  // The name strings of 16 bytes at the start of the descriptor (part 0)
+  // and 16 bytes further (part 1), without the blanks around them.
+  std::string Name(int part) const;
   // The file's path; empty when the directory or id is not a plain name.
   std::string FilePath() const;
 

@@ -242,6 +242,18 @@ void TQtDC::Rectangle(const TRect& r) {
   }
 }
 
+void TQtDC::Ellipse(const TRect& r) {
+  if (r.IsEmpty()) return;
+  painter_->save();
+  painter_->setRenderHint(QPainter::Antialiasing);
+  painter_->setPen(state_.pen);
+  painter_->setBrush(state_.brush);
+  // The outline stays inside the rectangle, as with Rectangle.
+  const double half = state_.pen.style() == Qt::NoPen ? 0.0 : std::max(1, state_.pen.width()) / 2.0;
+  painter_->drawEllipse(QRectF(r.left + half, r.top + half, r.Width() - 2 * half, r.Height() - 2 * half));
+  painter_->restore();
+}
+
 void TQtDC::FillRect(const TRect& r, TColor color) {
   painter_->fillRect(QRect(r.left, r.top, r.Width(), r.Height()), ToQColor(color));
 }

@@ -50,6 +50,7 @@ class TQtDC : public TDC {
   void MoveTo(int x, int y) override;
   void LineTo(int x, int y) override;
   void Rectangle(const TRect& rect) override;
+  void Ellipse(const TRect& rect) override;
   void FillRect(const TRect& rect, TColor color) override;
   void FrameRect(const TRect& rect, TColor color) override;
   void InvertRect(const TRect& rect) override;

@@ -2,7 +2,10 @@
 // driven as the user would: opened modally on a sample team, commands sent
 // through their menus' ids and buttons clicked.
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include <QApplication>
 #include <QPixmap>
@@ -22,11 +25,16 @@
 #include "league/name_lineup_dialog.h"
 #include "league/team_management_dialog.h"
 #include "platform/message_box.h"
+#include "platform/fixed_dc.h"
 #include "platform/qt/control.h"
+#include "platform/qt/messages.h"
+#include "season/condition_summary.h"
 #include "season/game_lineup.h"
+#include "season/game_player_status.h"
 #include "season/game_preparation.h"
 #include "season/rules.h"
 #include "season/schedule.h"
+#include "tests/league/league_pictures.h"
 #include "tests/league/sample_league.h"
 #include "tests/support/qt_test_util.h"
 #include "tools/sample_season/sample_season.h"
@@ -104,6 +112,77 @@ TEST_F(LineupDialogsTest, StartingLineupLoadedAndAuthorized) {
   std::uint16_t slots = 0, positions = 0;
   EXPECT_TRUE(params.result->CoveredPositions(slots, positions));
   EXPECT_EQ(game_->Slot(1).index, -1) << "the caller's lineup is untouched";
+}
+
+// A computer manager in the install directory, fatigue on two players and
+// a disabled one: the manager's entry, the totals under their headers, and
+// (in the pictures) the state texts of the roster lists.
+TEST_F(LineupDialogsTest, ManagerTotalsAndRosterStates) {
+  std::ofstream(dir() / "install" / kSampleManagerFile, std::ios::binary) << SampleManagerFileBytes();
+  ASSERT_GT(game_->RosterCount(), 1);
+  TConditionSummary rested;
+  rested.fatigue = fcRested;
+  rested.StoreIn(*game_->RosterStatus(0));
+  TConditionSummary worn;
+  worn.fatigue = fcWornOut;
+  worn.StoreIn(*game_->RosterStatus(1));
+
+  TLineupDialogParams params;
+  SetLeagueLineupColors(params);
+  params.gameLineup = game_.get();
+  WhenModalOpens([&](QDialog* d) {
+    auto* dialog = DialogOf<TLineupDialog>(d);
+    ASSERT_NE(dialog, nullptr);
+    auto* managers = dialog->Item<TComboBox>(220);
+    ASSERT_NE(managers, nullptr);
+    ASSERT_EQ(managers->GetCount(), 1);
+    EXPECT_EQ(managers->GetString(0), std::string("Sample Computer, Manager [") + kSampleManagerId + "]");
+
+    SelectLineup(*dialog, dh_ ? kLineupVsRightDh : kLineupVsRight);
+    dialog->SendCommand(cm_LULoad);
+    // A player the lineup left on the bench is disabled for twelve days.
+    TGameLineup& working = dialog->Editor().Lineup();
+    int disabled = -1;
+    for (int i = working.RosterCount() - 1; i >= 0 && disabled < 0; --i)
+      if (working.RosterStatus(i) && working.RosterStatus(i)->state == psAvailable) {
+        TConditionSummary hurt;
+        hurt.daysUntilAvailable = 12;
+        hurt.StoreIn(*working.RosterStatus(i));
+        working.SetRosterStatus(i, psDisabled, 0, 0, 0);
+        disabled = i;
+      }
+    ASSERT_GE(disabled, 0);
+    // His entry as the dialog draws it.
+    auto entryTexts = [&](int index) {
+      TFixedDC dc;
+      TDrawItemStruct dis;
+      dis.ctlId = 410;
+      dis.itemId = 0;
+      dis.control = dialog->GetDlgItem(410);
+      dis.dc = &dc;
+      dis.rcItem = {0, 0, 400, 16};
+      dis.itemData = index;
+      dialog->SendMessage(WM_DRAWITEM, 410, ToLParam(&dis));
+      std::vector<std::string> texts;
+      for (const TDrawOp& op : dc.Ops())
+        if (op.kind == TDrawOp::text) texts.push_back(op.str);
+      return texts;
+    };
+    const std::vector<std::string> shown = entryTexts(disabled);
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "DISABLED(12)"), shown.end());
+    test::ProcessEvents();
+    for (auto [total, header] : {std::pair{120, 103}, std::pair{121, 104}}) {
+      SCOPED_TRACE(total);
+      EXPECT_NE(dialog->Item<TStatic>(total)->GetText(), "");
+      EXPECT_NEAR(dialog->GetDlgItem(total)->GetWindowRect().right,
+                  dialog->GetDlgItem(header)->GetWindowRect().right, 1);
+    }
+    test::SavePicture(*dialog, "lineup-dialog.png");
+    dialog->SendCommand(cm_LUShowFatigue);
+    test::SavePicture(*dialog, "lineup-dialog-fatigue.png");
+    dialog->SendCommand(IDCANCEL);
+  });
+  EXPECT_EQ(RunLineupDialog(nullptr, params, true, "CORVA", 49213, 49128), IDCANCEL);
 }
 
 TEST_F(LineupDialogsTest, IncompleteLineupStaysOpenAndDropEndsWithThree) {

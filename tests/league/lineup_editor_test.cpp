@@ -4,6 +4,7 @@
 // saving lineups through the team's lineup file; the list entries' texts.
 
 #include <filesystem>
+#include <fstream>
 
 #include <sys/stat.h>
 #include <functional>
@@ -19,8 +20,10 @@
 #include "data/team.h"
 #include "league/lineup_editor.h"
 #include "platform/files.h"
+#include "season/condition_summary.h"
 #include "season/game_lineup.h"
 #include "season/game_player_status.h"
+#include "season/manager_file.h"
 #include "season/rules.h"
 #include "tests/league/sample_league.h"
 #include "tools/sample_season/sample_season.h"
@@ -329,6 +332,52 @@ TEST_F(LineupEditorTest, ListEntryTexts) {
   EXPECT_EQ(PositionAbbrev(11), "");
   EXPECT_EQ(HandLetter(3), "");
   EXPECT_EQ(HandLetter(-1), "");
+}
+
+TEST(RosterStateText, WhatAnEntryShowsInPlaceOfItsRatings) {
+  struct Case {
+    const char* name;
+    std::uint8_t state;
+    bool summary;
+    std::uint8_t fatigue;
+    std::int16_t daysLeft;
+    bool showFatigue;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"available shows ratings", psAvailable, false, 0, -1, false, ""},
+      {"in the lineup shows ratings", psInLineup, true, fcTired, -1, false, ""},
+      {"benched", psOutOfGame, false, 0, -1, false, "BENCHED"},
+      {"disabled with the days left", psDisabled, true, fcRested, 12, false, "DISABLED(12)"},
+      {"fatigue shown", psAvailable, true, fcRested, -1, true, "Rested"},
+      {"fatigue before the state", psDisabled, true, fcBushed, 3, true, "Bushed"},
+      {"unknown fatigue", psAvailable, true, 9, -1, true, "(Unknown)"},
+      {"no summary, no fatigue", psOutOfGame, false, 0, -1, true, "BENCHED"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TPlayerGameStatus status;
+    status.state = c.state;
+    if (c.summary) {
+      TConditionSummary summary;
+      summary.fatigue = c.fatigue;
+      summary.daysUntilAvailable = c.daysLeft;
+      summary.StoreIn(status);
+    }
+    EXPECT_EQ(RosterStateText(&status, c.showFatigue), c.text);
+  }
+  EXPECT_EQ(RosterStateText(nullptr, true), "");
+}
+
+// The names are stored in blank-padded fields of 16 bytes.
+TEST_F(LineupEditorTest, ManagerEntryJoinsTheTrimmedNames) {
+  std::ofstream(dir() / "install" / kSampleManagerFile, std::ios::binary) << SampleManagerFileBytes();
+  std::unique_ptr<TManagerFile> manager = TManagerFile::Init(0, "", kSampleManagerId, 0);
+  ASSERT_NE(manager, nullptr);
+  EXPECT_EQ(manager->Name(0), "Sample Computer");
+  EXPECT_EQ(manager->Name(1), "Manager");
+  EXPECT_EQ(ManagerText(*manager, 127), "Sample Computer, Manager [00001]");
+  EXPECT_EQ(ManagerText(*manager, 10), "Sample Com");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "league/player_status_dialog.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -214,6 +216,27 @@ TEST_F(PlayerStatusDialogTest, TheListFiltersEditsAndSavesBeforeCancelling) {
   EXPECT_EQ(back->Record().maxReadiness, 36);
   EXPECT_EQ(back->Record().lastReadiness, 20);
   EXPECT_EQ(back->Record().role, prStarter);
+}
+
+// With more players than rows, the list's scroll bar leaves the last
+// column room for its longest text.
+TEST_F(PlayerStatusDialogTest, TheFatigueColumnKeepsItsRoomBesideTheScrollBar) {
+  TSelectPlayerDialog dialog(nullptr, dpCentre, 0, dpCentre, 0, file, *schedule, skCurrent);
+  test::WhenDialogOpens([&](QDialog* d) {
+    auto* list = test::Find<QListWidget>(d, 200);
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    test::ProcessEvents();
+    const QWidget* viewport = list->viewport();
+    const int header = test::Find<QLabel>(d, 305)->mapTo(d, QPoint(0, 0)).x();
+    // The list draws the column's texts from the header's left edge, one pixel on.
+    const int textLeft = viewport->mapTo(d, QPoint(0, 0)).x() + header - list->mapTo(d, QPoint(0, 0)).x() + 1;
+    int widest = 0;
+    for (const char* text : {"Rested", "Ready", "Tired", "Worn Out", "Itchy", "Available", "Bushed"})
+      widest = std::max(widest, list->fontMetrics().horizontalAdvance(QString::fromLatin1(text)));
+    EXPECT_GE(viewport->mapTo(d, QPoint(viewport->width(), 0)).x(), textLeft + widest);
+    test::Find<QPushButton>(d, 2)->click();
+  });
+  dialog.Execute();
 }
 
 TEST_F(PlayerStatusDialogTest, InitialRecordsShowOneReadinessRowAndTheirNote) {
