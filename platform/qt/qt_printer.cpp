@@ -229,9 +229,9 @@ bool TPrinter::Print(QWidget* owner, TPrintout& printout) {
   return true;
 }
 
-void InstallQtDevices() {
+TDeviceProvider* InstallQtDevices() {
   static TQtDevices devices;
-  SetDevices(&devices);
+  return SetDevices(&devices);
 }
 
 void SetNextFontChoice(std::optional<QFont> font) {

@@ -61,8 +61,8 @@ class TPrinter {
 };
 
 // The screen and printer devices of the toolkit for font measuring; the
-// programs install them at start-up.
-void InstallQtDevices();
+// programs install them at start-up. Answers the provider installed before.
+TDeviceProvider* InstallQtDevices();
 
 // The font chooser. Heights in `font` are on the screen, or on the printer
 // of `printerIC` when it is given (printer fonts). True when the user chose;
