@@ -74,14 +74,14 @@ TApplication::TApplication(std::string_view name, int& argc, char** argv) : name
   QApplication::setQuitOnLastWindowClosed(false);
   QApplication::setWindowIcon(IconResource(kProgramIcon));
   InstallQtHandlers();
-  previousDevices_ = InstallQtDevices();
+  previousDevices_ = InstallQtPrinters();
   InstallKeyFilter();
   g_current = this;
 }
 
 TApplication::TApplication(std::string_view name) : name_(name) {
   QApplication::setQuitOnLastWindowClosed(false);
-  previousDevices_ = InstallQtDevices();
+  previousDevices_ = InstallQtPrinters();
   InstallKeyFilter();
   g_current = this;
 }

@@ -36,8 +36,8 @@ inline constexpr int emInvalidMainWindow = -5;
 class TApplication {
  public:
   // Makes the toolkit's application object and installs the programs'
-  // handlers for fatal errors and message boxes and the toolkit's screen and
-  // printer for measuring fonts. Its end runs the program's exit steps
+  // handlers for fatal errors and message boxes and the toolkit's printers
+  // for measuring print fonts. Its end runs the program's exit steps
   // (platform/exit_steps.h) before the toolkit goes.
   TApplication(std::string_view name, int& argc, char** argv);
   // Runs on the toolkit's application object that already exists (tests);
