@@ -96,7 +96,9 @@ class TReport {
   const TTextMetrics& TextMetrics() const { return tm_; }
   const std::optional<TFontSpec>& Font() const { return font_; }
   // The page width less the left margin, in the current text metrics.
-  int UsableWidth(TDC& dc) const { return dc.GetDeviceCaps(dcHorzRes) - tm_.aveCharWidth * leftMargin_; }
+  int UsableWidth(TDC& dc) const {
+    return dc.GetDeviceCaps(dcHorzRes) - tm_.aveCharWidth * leftMargin_;
+  }
   TSize Size() const { return size_; }
   const TRect& LayoutRect() const { return layout_; }
   const TDate& CreationDate() const { return creationDate_; }

@@ -19,9 +19,9 @@
 #include <QStandardPaths>
 #include <QStyle>
 
+#include "platform/fixed_dc.h"
 #include "platform/profile.h"
 #include "platform/qt/ansi_text.h"
-#include "platform/fixed_dc.h"
 #include "platform/qt/qt_image_dc.h"
 
 namespace kt {

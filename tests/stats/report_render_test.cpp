@@ -91,8 +91,9 @@ TEST_F(ReportRenderTest, EveryPrintedReportFitsThePageWidth) {
       EXPECT_GE(clone->PageCount(), 1);
       if (clone->Font()->height != ordinary.height) ++shrunk;
       if (subject == org)
-        std::filesystem::copy_file(pdf, "/tmp/kt-screens/stats-printed-" + std::to_string(type) + ".pdf",
-                                   std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(
+            pdf, "/tmp/kt-screens/stats-printed-" + std::to_string(type) + ".pdf",
+            std::filesystem::copy_options::overwrite_existing);
     }
   // The wide ones (player pitching, fielding, the summaries) were printed smaller.
   EXPECT_GT(shrunk, 0);

@@ -260,7 +260,8 @@ TEST_F(StatsWindowTest, DefaultPrintFontIsReadableAndStoredWithItsSize) {
   ASSERT_GT(dpi, 0);
   EXPECT_NEAR(std::abs(font->height) * 72.0 / dpi, 9.0, 0.5);
   frame_->SaveSettings();
-  const std::string stored = GetPrivateProfileString(kStatsSection, "PrintFont", "", 64, kIniFileName);
+  const std::string stored =
+      GetPrivateProfileString(kStatsSection, "PrintFont", "", 64, kIniFileName);
   EXPECT_NE(stored.find(",9,"), std::string::npos) << stored;
 }
 
