@@ -40,7 +40,15 @@ TLogFont DefaultScreenFont() {
   return lf;
 }
 
-TLogFont DefaultPrintFont() { return DefaultScreenFont(); }
+TLogFont DefaultPrintFont() {
+  TLogFont lf = DefaultScreenFont();
+  // Screen pixels are far too small on paper: 9 points on the default printer.
+  if (std::unique_ptr<TDC> printer = PrinterIC()) {
+    const int height = TenthPointsToHeight(*printer, 90);
+    if (height != 0) lf.height = static_cast<std::int16_t>(height);
+  }
+  return lf;
+}
 
 TFontSpec CreateFontIndirect(const TLogFont& lf) {
   TFontSpec font;
@@ -150,13 +158,10 @@ bool WriteFontSetting(std::string_view iniFile, const char* section, const char*
                       const TLogFont& logFont, bool forPrinter) {
   TFontSpec font = CreateFontIndirect(logFont);
   TLogFont copy = logFont;
-  // Without a device the styles asked for are stored, with 0 points.
   TTextMetrics tm;
-  tm.weight = logFont.weight;
-  tm.italic = logFont.italic != 0;
-  tm.underlined = logFont.underline != 0;
-  tm.struckOut = logFont.strikeOut != 0;
-  int points = FontPointSize(&font, copy, tm, forPrinter);
+  const int points = FontPointSize(&font, copy, tm, forPrinter);
+  // Not measured (no device): the stored setting stays; 0 points is never written.
+  if (points == 0) return true;
   std::string text = FontSettingText(kFontSettingSize, copy, points, tm);
   return WritePrivateProfileString(section, key, text.c_str(), iniFile);
 }

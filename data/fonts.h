@@ -42,7 +42,8 @@ struct TLogFont {
 };
 
 // Height -(full-screen client height div 40), weight 400, draft quality,
-// no face name. The print default is the same.
+// no face name. The print default is the same with a height of 9 points on
+// the default printer when there is one.
 TLogFont DefaultScreenFont();
 TLogFont DefaultPrintFont();
 
@@ -79,7 +80,8 @@ void ParseFontSetting(TLogFont& logFont, std::string_view text, TDC* dc);
 
 // Writes the font's INI text, measured on the screen or the printer, under
 // `key` of `section` in `iniFile` (a profile file name, as for
-// WritePrivateProfileString). False when the file cannot be written.
+// WritePrivateProfileString). Without a device to measure on nothing is
+// written (a stored setting stays). False when the file cannot be written.
 bool WriteFontSetting(std::string_view iniFile, const char* section, const char* key,
                       const TLogFont& logFont, bool forPrinter);
 // The font stored under the key, or the default font; refreshed from the

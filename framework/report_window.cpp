@@ -251,7 +251,7 @@ void PrintReportCopy(TWindow* main, TWindow* printParent, TReport& report) {
   TFontSpec font = CreateFontIndirect(asked ? *asked : DefaultPrintFont());
   std::string title = clone->GetTitle(kTitleMax);
   clone->SetFont(&font);
-  clone->Measure(printer.DC());
+  clone->MeasureToFit(printer.DC());
   clone->Paginate(printer.DC());
   if (clone->PageCount() < 1) {
     MessageBox("Report Not Printed!\rPage Size not defined", "Error", mbOk | mbIconInformation);
@@ -268,7 +268,7 @@ void PrintReportWithFont(TWindow* owner, bool useDefaultPrinter, TReport* report
   if (!printer.Setup(WidgetOf(owner), useDefaultPrinter) || !report) return;
   std::string title = report->GetTitle(kTitleMax);
   report->SetFont(&font);
-  report->Measure(printer.DC());
+  report->MeasureToFit(printer.DC());
   report->Paginate(printer.DC());
   TReportPrintout printout(report, title);
   printer.Print(WidgetOf(owner), printout);

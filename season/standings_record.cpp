@@ -179,31 +179,31 @@ TValueStatus TStandingsRecord::GetIdentity(TFieldValue& value, const TFieldReque
 
 TValueStatus TStandingsRecord::GetWins(TFieldValue& value, const TFieldRequest&) {
   value.ClearValue();
-  if (entry_) value.StoreIntValue(vsValid, wins_);
+  if (team_) value.StoreIntValue(vsValid, wins_);
   return value.status;
 }
 
 TValueStatus TStandingsRecord::GetLosses(TFieldValue& value, const TFieldRequest&) {
   value.ClearValue();
-  if (entry_) value.StoreIntValue(vsValid, losses_);
+  if (team_) value.StoreIntValue(vsValid, losses_);
   return value.status;
 }
 
 TValueStatus TStandingsRecord::GetPercentage(TFieldValue& value, const TFieldRequest&) {
   value.InitEmptyReal(3);
-  if (entry_) value.StoreRealValue(vsValid, pct_);
+  if (team_) value.StoreRealValue(vsValid, pct_);
   return value.status;
 }
 
 TValueStatus TStandingsRecord::GetGamesBehind(TFieldValue& value, const TFieldRequest&) {
   value.InitEmptyText();
-  if (entry_) value.StoreTextValue(vsValid, gb_ == 0.0 ? std::string("-") : RealToText(gb_, 1, 1));
+  if (team_) value.StoreTextValue(vsValid, gb_ == 0.0 ? std::string("-") : RealToText(gb_, 1, 1));
   return value.status;
 }
 
 TValueStatus TStandingsRecord::GetPairText(int id, TFieldValue& value, const TFieldRequest&) {
   value.InitEmptyText();
-  if (entry_ == nullptr || schedule_ == nullptr) return value.status;
+  if (team_ == nullptr || schedule_ == nullptr) return value.status;
   const TPair* pairs[] = {&lastTen_, &home_, &away_, &oneRun_, &extraInnings_};
   const TPair& pair = *pairs[id - 389];
   FormatPair(value, pair[1], pair[0]);
@@ -213,7 +213,7 @@ TValueStatus TStandingsRecord::GetPairText(int id, TFieldValue& value, const TFi
 TValueStatus TStandingsRecord::GetAgainst(int id, TFieldValue& value,
                                           const TFieldRequest& request) {
   value.InitEmptyText();
-  if (entry_ == nullptr || schedule_ == nullptr || team_ == nullptr) return value.status;
+  if (team_ == nullptr || schedule_ == nullptr) return value.status;
   const TStandingsTallyList* lists[] = {byDivision_.get(), byOpponent_.get(),
                                         scheduledByDivision_.get(), scheduledByOpponent_.get()};
   const TStandingsTallyList* list = lists[id - 394];
@@ -229,7 +229,7 @@ TValueStatus TStandingsRecord::GetAgainst(int id, TFieldValue& value,
 
 TValueStatus TStandingsRecord::GetScheduledTotal(TFieldValue& value, const TFieldRequest&) {
   value.InitEmptyText();
-  if (entry_ == nullptr || schedule_ == nullptr) return value.status;
+  if (team_ == nullptr || schedule_ == nullptr) return value.status;
   FormatPair(value, scheduledHome_, scheduledAway_);
   return value.status;
 }

@@ -101,6 +101,23 @@ void TReport::Measure(TDC& dc) {
   size_ = {layout_.Width(), layout_.Height()};
 }
 
+void TReport::MeasureToFit(TDC& dc) {
+  Measure(dc);
+  // Text does not shrink exactly with the height: a few rounds at most.
+  for (int round = 0; round < 8 && font_; ++round) {
+    const int usable = UsableWidth(dc);
+    if (usable <= 0 || size_.cx <= usable) return;
+    int height = font_->height;
+    if (height == 0) height = -(tm_.height - tm_.internalLeading);
+    const int magnitude = std::abs(height);
+    int smaller = static_cast<int>(static_cast<long long>(magnitude) * usable / size_.cx);
+    if (smaller >= magnitude) smaller = magnitude - 1;
+    if (smaller < 1) return;
+    font_->height = height < 0 ? -smaller : smaller;
+    Measure(dc);
+  }
+}
+
 void TReport::PlaceItems(int x, int y) {
   layout_ = layout_.Offset(x + offsetX_ - layout_.left, y + offsetY_ - layout_.top);
   int cursor = layout_.top;

@@ -7,7 +7,7 @@
 // Build; its constructor ends by calling Build.
 //
 // Screen: construct, SetFont, LayoutOnDC, then Draw on each paint.
-// Printing: Clone, SetFont with the printer font, GetTitle, Measure and
+// Printing: Clone, SetFont with the printer font, GetTitle, MeasureToFit and
 // Paginate on the printer's context, then a TReportPrintout prints the pages
 // (each page places its own items).
 
@@ -66,6 +66,11 @@ class TReport {
   void RestoreFont(TDC& dc);
 
   void Measure(TDC& dc);
+  // Measure on a printer: while the report is wider than the page's usable
+  // width (the page less the left margin), its font is made smaller in
+  // proportion and the report measured again, so that no column is cut.
+  // Without a font of its own the report keeps the device's font.
+  void MeasureToFit(TDC& dc);
   void PlaceItems(int x, int y);
   TDC& LayoutOnDC(TDC& dc);
   // Gives every item its first and last page on the printer context `dc`.
@@ -89,6 +94,11 @@ class TReport {
   int OffsetY() const { return offsetY_; }
   const TLogBrush& WindowBrush() const { return windowBrush_; }
   const TTextMetrics& TextMetrics() const { return tm_; }
+  const std::optional<TFontSpec>& Font() const { return font_; }
+  // The page width less the left margin, in the current text metrics.
+  int UsableWidth(TDC& dc) const {
+    return dc.GetDeviceCaps(dcHorzRes) - tm_.aveCharWidth * leftMargin_;
+  }
   TSize Size() const { return size_; }
   const TRect& LayoutRect() const { return layout_; }
   const TDate& CreationDate() const { return creationDate_; }

@@ -14,6 +14,7 @@
 #include "platform/qt/mdi_frame.h"
 #include "platform/qt/menu.h"
 #include "platform/qt/qt_message_box.h"
+#include "platform/qt/qt_printer.h"
 #include "platform/qt/window.h"
 #include "platform/qt/window_registry.h"
 #include "platform/qt/window_widget.h"
@@ -73,12 +74,14 @@ TApplication::TApplication(std::string_view name, int& argc, char** argv) : name
   QApplication::setQuitOnLastWindowClosed(false);
   QApplication::setWindowIcon(IconResource(kProgramIcon));
   InstallQtHandlers();
+  previousDevices_ = InstallQtPrinters();
   InstallKeyFilter();
   g_current = this;
 }
 
 TApplication::TApplication(std::string_view name) : name_(name) {
   QApplication::setQuitOnLastWindowClosed(false);
+  previousDevices_ = InstallQtPrinters();
   InstallKeyFilter();
   g_current = this;
 }
@@ -95,6 +98,7 @@ TApplication::~TApplication() {
   if (g_current == this) g_current = nullptr;
   // The program's exit steps, while its boxes can still be shown.
   if (ownApp_) RunExitSteps();
+  SetDevices(previousDevices_);
   ownApp_.reset();
 }
 

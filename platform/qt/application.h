@@ -17,6 +17,7 @@
 
 #include <QPointer>
 
+#include "platform/draw_ext.h"
 #include "platform/qt/accel_table.h"
 #include "platform/qt/messages.h"
 
@@ -35,11 +36,12 @@ inline constexpr int emInvalidMainWindow = -5;
 class TApplication {
  public:
   // Makes the toolkit's application object and installs the programs'
-  // handlers for fatal errors and message boxes. Its end runs the program's
-  // exit steps (platform/exit_steps.h) before the toolkit goes.
+  // handlers for fatal errors and message boxes and the toolkit's printers
+  // for measuring print fonts. Its end runs the program's exit steps
+  // (platform/exit_steps.h) before the toolkit goes.
   TApplication(std::string_view name, int& argc, char** argv);
   // Runs on the toolkit's application object that already exists (tests);
-  // the handlers are left as they are.
+  // the handlers are left as they are, the devices installed as above.
   explicit TApplication(std::string_view name);
   virtual ~TApplication();
   TApplication(const TApplication&) = delete;
@@ -94,6 +96,7 @@ class TApplication {
   void InstallKeyFilter();
 
   std::string name_;
+  TDeviceProvider* previousDevices_ = nullptr;  // put back at the end
   std::unique_ptr<QApplication> ownApp_;
   std::unique_ptr<TWindow> mainWindow_;
   std::vector<std::unique_ptr<TWindow>> topLevels_;

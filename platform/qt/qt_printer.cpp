@@ -19,6 +19,7 @@
 #include <QStandardPaths>
 #include <QStyle>
 
+#include "platform/fixed_dc.h"
 #include "platform/profile.h"
 #include "platform/qt/ansi_text.h"
 #include "platform/qt/qt_image_dc.h"
@@ -119,6 +120,26 @@ class TQtDevices : public TDeviceProvider {
       caption = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
     return screen->availableGeometry().height() - caption;
   }
+};
+
+// The toolkit's printers beside the screen of the provider installed before
+// (the fixed-metrics one when none was).
+class TQtPrinterDevices : public TDeviceProvider {
+ public:
+  TDeviceProvider* screen = nullptr;
+
+  std::unique_ptr<TDC> ScreenDC() override { return Screen().ScreenDC(); }
+  std::unique_ptr<TDC> CreateIC(std::string_view driver, std::string_view device,
+                                std::string_view port) override {
+    return printers_.CreateIC(driver, device, port);
+  }
+  int FullScreenHeight() override { return Screen().FullScreenHeight(); }
+
+ private:
+  TDeviceProvider& Screen() { return screen ? *screen : fixed_; }
+
+  TQtDevices printers_;
+  TFixedDeviceProvider fixed_;
 };
 
 }  // namespace
@@ -229,9 +250,16 @@ bool TPrinter::Print(QWidget* owner, TPrintout& printout) {
   return true;
 }
 
-void InstallQtDevices() {
+TDeviceProvider* InstallQtDevices() {
   static TQtDevices devices;
-  SetDevices(&devices);
+  return SetDevices(&devices);
+}
+
+TDeviceProvider* InstallQtPrinters() {
+  static TQtPrinterDevices devices;
+  TDeviceProvider* previous = SetDevices(&devices);
+  if (previous != &devices) devices.screen = previous;
+  return previous;
 }
 
 void SetNextFontChoice(std::optional<QFont> font) {

@@ -60,9 +60,13 @@ class TPrinter {
   int pagesPrinted_ = 0;
 };
 
-// The screen and printer devices of the toolkit for font measuring; the
-// programs install them at start-up.
-void InstallQtDevices();
+// The screen and printer devices of the toolkit for font measuring.
+// Answers the provider installed before.
+TDeviceProvider* InstallQtDevices();
+// The toolkit's printers for measuring print fonts, beside the screen of the
+// provider installed before; the programs install them at start-up.
+// Answers the provider installed before.
+TDeviceProvider* InstallQtPrinters();
 
 // The font chooser. Heights in `font` are on the screen, or on the printer
 // of `printerIC` when it is given (printer fonts). True when the user chose;

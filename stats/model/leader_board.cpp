@@ -1,6 +1,6 @@
 #include "stats/model/leader_board.h"
 
-#include <array>
+#include <vector>
 
 #include "data/organization.h"
 #include "data/player_collection.h"
@@ -90,12 +90,15 @@ TLeaderBoard::TLeaderBoard(std::uint8_t type, std::uint8_t subType, TOrgNode* su
   if (a.companionOrder == coDescending) companionDescending = true;
   if (a.companionOrder == coAscending) companionDescending = false;
   if (a.companionOrder == coSame) companionDescending = descending;
-  const std::array<TFieldRequest, 3> columns = {TFieldRequest(sdSeason, params_.statistic),
-                                                TFieldRequest(sdSeason, companion_),
-                                                TFieldRequest(sdSeason, 463)};
-  const std::array<TSortKey, 3> keys = {TSortKey{0, static_cast<std::uint8_t>(descending)},
-                                        TSortKey{1, static_cast<std::uint8_t>(companionDescending)},
-                                        TSortKey{2, 0}};
+  // A statistic without a companion has no companion column and no second key.
+  std::vector<TFieldRequest> columns = {TFieldRequest(sdSeason, params_.statistic)};
+  std::vector<TSortKey> keys = {TSortKey{0, static_cast<std::uint8_t>(descending)}};
+  if (companion_ != 0) {
+    columns.emplace_back(sdSeason, companion_);
+    keys.push_back(TSortKey{1, static_cast<std::uint8_t>(companionDescending)});
+  }
+  columns.emplace_back(sdSeason, 463);
+  keys.push_back(TSortKey{static_cast<std::int16_t>(columns.size() - 1), 0});
   const int top = std::clamp<int>(params_.topCount, 1, 1000);
   leaders_ = std::make_unique<TLeaderList>(top, columns, keys, 0,
                                            Teams() ? ReleaseTeamRow : ReleasePlayerRow);
@@ -222,8 +225,9 @@ void TLeaderBoard::Build() {
   }
   table->AddColumn(TFieldRequest(sdSeason, params_.statistic),
                    ColumnLine(table.get(), 0, Theme(), haRight));
-  table->AddColumn(TFieldRequest(sdSeason, companion_),
-                   ColumnLine(table.get(), 0, pal.black, haRight));
+  if (companion_ != 0)
+    table->AddColumn(TFieldRequest(sdSeason, companion_),
+                     ColumnLine(table.get(), 0, pal.black, haRight));
   Insert(std::move(table));
   if (leaders_->Tied() != 0)
     Insert(std::make_unique<TReportText>(

@@ -30,7 +30,7 @@ class TLeaderBoard : public TStatReport {
   const TLeaderBoardParams& Params() const { return params_; }
   const TLeaderList& Leaders() const { return *leaders_; }
   // The companion column: the catalogue's, with team games for the games
-  // fields on the team board.
+  // fields on the team board; 0 when the statistic has none (no column).
   std::uint16_t Companion() const { return companion_; }
   // "   Most Home Runs   ".
   std::string Heading() const;

@@ -8,7 +8,6 @@
 #include "data/team.h"
 #include "framework/report/report_table.h"
 #include "framework/report/report_text.h"
-#include "framework/stats/field_attributes.h"
 #include "framework/stats/stat_sorted_collection.h"
 #include "season/player_totals.h"
 #include "season/stat_files.h"
@@ -22,10 +21,6 @@ namespace {
 
 constexpr int kListed = 10;
 constexpr int kIdentityField = 463;
-
-const char* const kPositionNames[] = {"",          "Pitcher",   "Catcher",    "Firstbase",
-                                      "Secondbase", "Thirdbase", "Shortstop", "Left Field",
-                                      "Center Field", "Right Field", "Outfield"};
 
 bool LoadedBlock(const TPlayerTotals& totals, int block) {
   switch (block) {
@@ -45,30 +40,11 @@ void ReleaseRow(TStatSource* row) { static_cast<TSharedPlayerRow*>(row)->Release
 }  // namespace
 
 TCompanion CategoryCompanion(const TLeaderCategory& category) {
-  const TFieldAttributes& a = FieldAttributes(category.field);
-  if (a.Companion() == 0) return {category.ownCompanion, category.ownCompanionDescending};
-  switch (a.companionOrder) {
-    case coDescending:
-      return {a.Companion(), true};
-    case coAscending:
-      return {a.Companion(), false};
-    case coSame:
-      return {a.Companion(), category.descending};
-    default:
-      return {a.Companion(), !category.descending};
-  }
+  return {category.companion, category.companionDescending};
 }
 
 std::string CategoryHeading(const TLeaderCategory& category) {
-  std::string text = " " +
-                     std::string(TitleWord(FieldAttributes(category.field).titleWords,
-                                           category.descending)) +
-                     " " + FieldCaption(category.field, true);
-  if (category.position >= 1 && category.position <= 10) {
-    text += category.position <= 6 ? " at " : category.position <= 9 ? " in " : " in the ";
-    text += kPositionNames[category.position];
-  }
-  return text;
+  return " " + std::string(category.heading);
 }
 
 TLeaderReport::TLeaderReport(const TLeaderReportKind& kind, std::uint8_t type,

@@ -25,15 +25,17 @@ class TSharedPlayerRow;
 class TLeaderList;
 
 // One category: the field shown, the field sorted on, the direction, the
-// position (fielding) and the companion the category names for itself,
-// which stands in where the field catalogue names none.
+// position (fielding), the companion that breaks ties and its direction,
+// and the heading ("Highest Range at Secondbase"). The reports keep their
+// own words and companions; the field catalogue serves the custom boards.
 struct TLeaderCategory {
   std::uint16_t field;
   std::uint16_t sortField;
   bool descending;
   std::uint8_t position;
-  std::uint16_t ownCompanion;
-  bool ownCompanionDescending;
+  std::uint16_t companion;
+  bool companionDescending;
+  const char* heading;
 };
 
 // The companion column of a category and its direction.
@@ -41,10 +43,8 @@ struct TCompanion {
   std::uint16_t field = 0;
   bool descending = false;
 };
-// From the field catalogue (FieldAttributes) of the field shown; the
-// category's own companion when the catalogue names none.
 TCompanion CategoryCompanion(const TLeaderCategory& category);
-// " Highest Batting Average", " Highest Range at Secondbase".
+// The heading with a leading blank: " Highest Batting Average".
 std::string CategoryHeading(const TLeaderCategory& category);
 
 // What distinguishes the four reports.

@@ -149,18 +149,31 @@ TEST_F(FontSettingTest, PrintFontMeasuredOnTheDefaultPrinter) {
   EXPECT_EQ(back.faceName, "Courier");
 }
 
-TEST_F(FontSettingTest, WithoutPrinterPrintFontsHaveNoSize) {
-  // No device= line: no printer context.
+TEST_F(FontSettingTest, WithoutPrinterNoPrintFontIsWritten) {
+  // No device= line: no printer context, nothing to measure on.
   EXPECT_EQ(PrinterIC(), nullptr);
   TLogFont lf = DefaultPrintFont();
   lf.faceName = "Courier";
   lf.weight = 700;
   ASSERT_TRUE(WriteFontSetting("KT_BB.INI", "DRAFT", "PrintFont", lf, true));
-  EXPECT_EQ(Stored("PrintFont"), "\"Courier\",0,700");
-  TLogFont back = ReadFontSetting(true, "KT_BB.INI", "DRAFT", "PrintFont");
-  EXPECT_EQ(back.height, -11);  // size 0 is out of range: the default stays
-  EXPECT_EQ(back.weight, 700);
-  EXPECT_EQ(back.faceName, "Courier");
+  EXPECT_EQ(Stored("PrintFont"), "");
+  // A stored setting stays as it was.
+  ASSERT_TRUE(WritePrivateProfileString("DRAFT", "PrintFont", "\"Arial\",9,400", "KT_BB.INI"));
+  ASSERT_TRUE(WriteFontSetting("KT_BB.INI", "DRAFT", "PrintFont", lf, true));
+  EXPECT_EQ(Stored("PrintFont"), "\"Arial\",9,400");
+}
+
+TEST_F(FontSettingTest, DefaultPrintFontIsNinePointsOnThePrinter) {
+  AddPrinter();
+  const TLogFont lf = DefaultPrintFont();
+  EXPECT_EQ(lf.height, -38);  // -Round(90 x 300 / 720)
+  EXPECT_EQ(lf.weight, 400);
+  EXPECT_EQ(lf.faceName, "");
+  // A missing key gives it, and it is written back with its size.
+  const TLogFont read = ReadFontSetting(true, "KT_BB.INI", "DRAFT", "PrintFont");
+  EXPECT_EQ(read.height, -38);
+  ASSERT_TRUE(WriteFontSetting("KT_BB.INI", "DRAFT", "PrintFont", read, true));
+  EXPECT_NE(Stored("PrintFont").find(",9,400"), std::string::npos) << Stored("PrintFont");
 }
 
 TEST_F(FontSettingTest, PrinterICFollowsWinIniDevice) {

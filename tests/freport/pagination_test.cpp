@@ -213,5 +213,58 @@ TEST_F(TablePagination, RowTallerThanAPageIsGivenOnePage) {
   EXPECT_EQ(report.PageCount(), 3);
 }
 
+// A table of one row whose `columns` cells hold ten characters each.
+std::unique_ptr<TReportTable> WideTable(TReport* report, int columns) {
+  auto table = std::make_unique<TReportTable>(report, TLogBrush{bsNone, 0, 0}, crNone, ikFlow, 1,
+                                              columns, false);
+  auto* source = new TMapSource;
+  for (int c = 1; c <= columns; ++c) source->Text(c, "XXXXXXXXXX");
+  table->AddRow(source, std::make_unique<TTableColumn>(table.get(), 1.0, 0, 0, TLineStyle{}));
+  for (int c = 1; c <= columns; ++c)
+    table->AddColumn(TFieldRequest(sdNone, c),
+                     std::make_unique<TTableColumn>(table.get(), 1.0, 0, 0, TLineStyle{}));
+  return table;
+}
+
+// Measured for a page 500 wide with a left margin of 4 characters: a table
+// wider than the page is measured again in a smaller font until it fits; a
+// narrower one keeps the report font.
+struct FitCase {
+  const char* name;
+  int columns;
+  bool shrinks;
+};
+
+class MeasureToFitTest : public ::testing::TestWithParam<FitCase> {};
+
+TEST_P(MeasureToFitTest, WideTablesAreMadeSmallerToTheWidthOfThePage) {
+  const FitCase& c = GetParam();
+  TTestReport report("Wide", 0, 0, 4);
+  report.Insert(std::make_unique<TBox>(&report, ikFlow, 20));
+  report.Insert(WideTable(&report, c.columns));
+  TFixedDC printer{{500, 1000}};
+  const TFontSpec font = test::ReportFont();
+  report.SetFont(&font);
+  report.MeasureToFit(printer);
+  ASSERT_TRUE(report.Font().has_value());
+  EXPECT_LE(report.Size().cx, report.UsableWidth(printer));
+  if (c.shrinks) {
+    EXPECT_GT(report.Font()->height, font.height);
+    EXPECT_LT(report.Font()->height, 0);
+    // Not needlessly small (this device's character widths are whole pixels).
+    EXPECT_GT(report.Size().cx, report.UsableWidth(printer) / 2);
+  } else {
+    EXPECT_EQ(report.Font()->height, font.height);
+  }
+  report.Paginate(printer);
+  EXPECT_EQ(report.PageCount(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MeasureToFitTest,
+                         ::testing::Values(FitCase{"Narrow", 3, false},
+                                           FitCase{"TwiceThePage", 16, true},
+                                           FitCase{"ThreeTimesThePage", 24, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace kt

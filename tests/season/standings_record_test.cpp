@@ -152,10 +152,17 @@ TEST_F(StandingsRecordTest, ByOpponentAloneLeavesTheRecordAtZero) {
 TEST_F(StandingsRecordTest, LeagueAndDivisionEntriesAnswerTheirNamesOnly) {
   TStandingsRecord league(EntryOf(org.american), schedule, true, true, true);
   EXPECT_EQ(Text(league, 463), "American League");
-  EXPECT_EQ(Text(league, 394, 3), "<empty>");
   TStandingsRecord division(EntryOf(org.east), schedule, true, true, true);
   EXPECT_EQ(Text(division, 463), "  East");
-  EXPECT_EQ(Text(division, 398), " 0- 0");
+  // Every other column is empty: no "0 0 .000 -" under a league or division.
+  for (TStandingsRecord* r : {&league, &division})
+    for (int id : {385, 386, 387, 388, 389, 390, 391, 392, 393, 394, 395, 396, 397, 398}) {
+      TFieldValue v;
+      v.ClearValue();
+      r->GetField(v, TFieldRequest(sdNone, id, 3));
+      EXPECT_NE(v.status, vsValid) << Text(*r, 463) << " field " << id;
+      EXPECT_EQ(v.DisplayText(), "") << Text(*r, 463) << " field " << id;
+    }
   TStandingsRecord none(nullptr, schedule, true, true, true);
   EXPECT_EQ(Text(none, 463), "<empty>");
   EXPECT_EQ(Text(none, 389), "<empty>");

@@ -11,6 +11,7 @@
 #include "data/organization.h"
 #include "data/player_collection.h"
 #include "data/team.h"
+#include "framework/report/report_table.h"
 #include "framework/stats/field_attributes.h"
 #include "season/player_totals.h"
 #include "stats/model/leader_board.h"
@@ -194,6 +195,68 @@ TEST_F(LeaderBoardHeadingTest, WordsPositionsCompanionsAndOutOfRangeChoices) {
   TLeaderBoard unknown(18, 1, Org(), true, p);
   EXPECT_EQ(unknown.Leaders().Count(), 0);
 }
+
+// The board's columns after the name, team and league: the statistic, then
+// its companion only when the catalogue names one; the rows are sorted on
+// the statistic, the companion (when there is one) and the name.
+struct CompanionCase {
+  const char* name;
+  bool teams;
+  std::uint8_t category;
+  std::uint16_t position;
+  std::uint16_t statistic;
+  std::uint16_t companion;  // 0: none
+};
+
+class LeaderBoardCompanionTest : public test::PlayedSeasonTest,
+                                 public ::testing::WithParamInterface<CompanionCase> {};
+
+TEST_P(LeaderBoardCompanionTest, CompanionColumnOnlyWhenTheStatisticHasOne) {
+  const CompanionCase& c = GetParam();
+  TLeaderBoardParams p;
+  p.teams = c.teams;
+  p.category = c.category;
+  p.position = c.position;
+  p.statistic = c.statistic;
+  p.order = 1;
+  p.topCount = 5;
+  TLeaderBoard board(c.teams ? 18 : 17, 1, Org(), true, p);
+  EXPECT_EQ(board.Companion(), c.companion);
+  auto* table = dynamic_cast<TReportTable*>(board.At(1));
+  ASSERT_NE(table, nullptr);
+  std::vector<int> fields;
+  for (int k = 0; k < table->RequestCount(); ++k) fields.push_back(table->Request(k).fieldId);
+  ASSERT_GE(fields.size(), 2u);
+  const std::size_t statAt = std::find(fields.begin(), fields.end(), c.statistic) - fields.begin();
+  ASSERT_LT(statAt, fields.size());
+  std::vector<int> after(fields.begin() + static_cast<std::ptrdiff_t>(statAt) + 1, fields.end());
+  EXPECT_EQ(after, c.companion ? std::vector<int>{c.companion} : std::vector<int>{});
+  EXPECT_EQ(std::count(fields.begin(), fields.end(), 0), 0);
+  EXPECT_EQ(table->ColumnCount(), table->RequestCount());
+
+  const TStatSortedCollection& rows = board.Leaders().Rows();
+  std::vector<int> sortedOn;
+  for (const TSortKey& key : rows.Keys())
+    sortedOn.push_back(rows.Columns()[static_cast<std::size_t>(key.column)].fieldId);
+  const std::vector<int> expected =
+      c.companion ? std::vector<int>{c.statistic, c.companion, 463}
+                  : std::vector<int>{c.statistic, 463};
+  EXPECT_EQ(sortedOn, expected);
+  EXPECT_GT(rows.Count(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LeaderBoardCompanionTest,
+    ::testing::Values(CompanionCase{"OnBasePercentage", false, lcBatting, 0, 27, 0},
+                      CompanionCase{"Slugging", false, lcBatting, 0, 28, 0},
+                      CompanionCase{"TotalAverage", false, lcBatting, 0, 32, 0},
+                      CompanionCase{"RangeAtShortstop", false, lcFielding, 5, 83, 0},
+                      CompanionCase{"RangeInCenterField", false, lcFielding, 7, 83, 0},
+                      CompanionCase{"TeamDefensiveEfficiency", true, lcTeam, 0, 85, 0},
+                      CompanionCase{"TeamSlugging", true, lcBatting, 0, 28, 0},
+                      CompanionCase{"HomeRunsWithPlateAppearances", false, lcBatting, 0, 8, 17},
+                      CompanionCase{"TeamStrikeoutsWithInnings", true, lcPitching, 0, 110, 101}),
+    [](const ::testing::TestParamInfo<CompanionCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace kt

@@ -1,6 +1,6 @@
 // The leader reports over a played season: qualification at its
 // boundaries, the leaders of each category, the headings and companions
-// from the field catalogue, a selection without games, and the report
+// of the leader tables, a selection without games, and the report
 // drawn on an image and printed to PDF.
 
 #include <filesystem>
@@ -17,6 +17,8 @@
 #include "data/team.h"
 #include "framework/report/report_printout.h"
 #include "framework/report/report_table.h"
+#include "framework/report/report_text.h"
+#include "framework/stats/stat_sorted_collection.h"
 #include "framework/report_window.h"
 #include "framework/stats/field_attributes.h"
 #include "platform/qt/qt_image_dc.h"
@@ -128,39 +130,67 @@ INSTANTIATE_TEST_SUITE_P(
         QualifyCase{"IrspOneRunnerOf13", 156, 13, 0, Relieved(1, 3, 1), false}),
     [](const ::testing::TestParamInfo<QualifyCase>& info) { return info.param.name; });
 
-// Where the leader tables and the catalogue differ, the catalogue's words
-// and companions hold; a category whose field has no companion in the
-// catalogue keeps its own.
-TEST(LeaderCategoriesTest, HeadingsAndCompanionsComeFromTheFieldCatalogue) {
-  const auto& batting = BattingLeadersKind().categories;
-  EXPECT_EQ(CategoryHeading(batting[0]), " Most Batting Average");
-  EXPECT_EQ(CategoryCompanion(batting[0]).field, 17);
-  EXPECT_FALSE(CategoryCompanion(batting[0]).descending);  // PA, opposite
-  EXPECT_EQ(CategoryHeading(batting[1]), " Most Slugging Average");
-  EXPECT_EQ(CategoryCompanion(batting[1]).field, 17);  // none in the catalogue: PA
-  EXPECT_TRUE(CategoryCompanion(batting[1]).descending);
-  EXPECT_EQ(CategoryHeading(batting[3]), " Most Runs Created");
-  EXPECT_EQ(CategoryHeading(batting[17]), " Highest Stolen Base Percentage");
-  const auto& pitching = PitchingLeadersKind().categories;
-  EXPECT_EQ(CategoryHeading(pitching[0]), " Best Wins - Losses");
-  EXPECT_EQ(CategoryCompanion(pitching[0]).field, 138);
-  EXPECT_EQ(CategoryHeading(pitching[2]), " Lowest Earned Run Average");
-  EXPECT_EQ(CategoryCompanion(pitching[4]).field, 102);  // IP: G, opposite
-  EXPECT_FALSE(CategoryCompanion(pitching[4]).descending);
-  EXPECT_EQ(CategoryHeading(pitching[10]), " Least Offensive Support Per 9 Innings");
-  const auto& relief = ReliefLeadersKind().categories;
-  EXPECT_EQ(CategoryCompanion(relief[4]).field, 214);  // IP-r: GIR, opposite
-  EXPECT_FALSE(CategoryCompanion(relief[4]).descending);
-  EXPECT_EQ(CategoryHeading(relief[11]), " Lowest Inherited Runners Scored Percentage");
-  const auto& fielding = FieldingLeadersKind().categories;
-  EXPECT_EQ(CategoryHeading(fielding[0]), " Most Range at Secondbase");
-  EXPECT_EQ(CategoryHeading(fielding[7]), " Most Fielding Average in Left Field");
-  EXPECT_EQ(CategoryHeading(fielding[15]), " Fewest Opposition Stolen Base Average at Catcher");
-  EXPECT_EQ(CategoryCompanion(fielding[15]).field, 66);
-  EXPECT_TRUE(CategoryCompanion(fielding[15]).descending);
+class LeaderReportTest : public test::PlayedSeasonTest {};
+
+// The heading a category shows and the companion its ties are broken on,
+// read from the built report: the reports' own words and companions, not
+// the field catalogue's (which says "Most Batting Average", PA ascending).
+struct CategoryCase {
+  const char* name;
+  int report;  // 0 batting, 1 pitching, 2 fielding, 3 relief
+  int k;       // from 0
+  const char* heading;
+  int companion;
+  bool companionDescending;
+};
+
+class LeaderCategoryTest : public LeaderReportTest,
+                           public ::testing::WithParamInterface<CategoryCase> {};
+
+TEST_P(LeaderCategoryTest, HeadingAndTieOrderFollowTheLeaderTables) {
+  const CategoryCase& c = GetParam();
+  const TLeaderReportKind* kinds[] = {&BattingLeadersKind(), &PitchingLeadersKind(),
+                                      &FieldingLeadersKind(), &ReliefLeadersKind()};
+  const std::uint8_t types[] = {9, 10, 11, 15};
+  TLeaderReport report(*kinds[c.report], types[c.report], 1, Org(), true);
+  auto* outer = dynamic_cast<TReportTable*>(report.At(c.k / 2));
+  ASSERT_NE(outer, nullptr);
+  auto* nested = dynamic_cast<TNestedTableLine*>(outer->ColumnLine(c.k % 2 == 0 ? 0 : 2));
+  ASSERT_NE(nested, nullptr);
+  auto* heading = dynamic_cast<TReportText*>(nested->NestedReport()->At(0));
+  ASSERT_NE(heading, nullptr);
+  EXPECT_EQ(heading->Text(), std::string(" ") + c.heading);
+  auto* table = dynamic_cast<TReportTable*>(nested->NestedReport()->At(1));
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->Request(table->RequestCount() - 1).fieldId, c.companion);
+
+  const TStatSortedCollection& rows = report.Leaders(c.k).Rows();
+  ASSERT_EQ(rows.Keys().size(), 3u);
+  const TSortKey& second = rows.Keys()[1];
+  EXPECT_EQ(rows.Columns()[static_cast<std::size_t>(second.column)].fieldId, c.companion);
+  EXPECT_EQ(second.descending != 0, c.companionDescending);
 }
 
-class LeaderReportTest : public test::PlayedSeasonTest {};
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LeaderCategoryTest,
+    ::testing::Values(
+        CategoryCase{"BattingAverage", 0, 0, "Highest Batting Average", 17, true},
+        CategoryCase{"Slugging", 0, 1, "Highest Slugging Average", 17, true},
+        CategoryCase{"RunsCreated", 0, 3, "Most Runs Created", 17, false},
+        CategoryCase{"StolenBasePercentage", 0, 17, "Highest Stolen Base Percentage", 51, true},
+        CategoryCase{"WinsLosses", 1, 0, "Best Wins - Losses", 138, true},
+        CategoryCase{"Era", 1, 2, "Lowest Earned Run Average", 101, true},
+        CategoryCase{"InningsPitched", 1, 4, "Most Innings Pitched", 102, true},
+        CategoryCase{"LeastSupport", 1, 10, "Least Offensive Support Per 9 Innings", 165, true},
+        CategoryCase{"RangeAtSecond", 2, 0, "Highest Range at Secondbase", 66, true},
+        CategoryCase{"FieldingInLeft", 2, 7, "Highest Fielding Average in Left Field", 66, true},
+        CategoryCase{"CatcherOsba", 2, 15, "Lowest Opposition Stolen Base Average at Catcher", 66,
+                     true},
+        CategoryCase{"ReliefInnings", 3, 4, "Most Innings Pitched, Relieving", 214, true},
+        CategoryCase{"InheritedScored", 3, 11, "Lowest Inherited Runners Scored Percentage", 150,
+                     true}),
+    [](const ::testing::TestParamInfo<CategoryCase>& info) { return info.param.name; });
+
 
 // Every listed row qualifies, rows are in order, and nobody left out
 // would have ranked above the last one listed.

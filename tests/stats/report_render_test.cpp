@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include "data/fonts.h"
+#include "data/league.h"
 #include "data/organization.h"
+#include "data/team.h"
 #include "framework/report/report_printout.h"
 #include "framework/report_window.h"
 #include "platform/qt/qt_image_dc.h"
@@ -54,6 +57,46 @@ TEST_F(ReportRenderTest, EveryBuiltTypeDrawsItsPagesAndPrintsToPdf) {
     EXPECT_EQ(head, "%PDF");
   }
   EXPECT_GE(built, 9);
+}
+
+// Printed with an ordinary font (10 points at 300 dpi), every report type,
+// for every level of subject, is no wider than the page: a table wider than
+// the page is printed smaller rather than cut.
+TEST_F(ReportRenderTest, EveryPrintedReportFitsThePageWidth) {
+  TOrganization* org = Org();
+  TLogFont ordinary;
+  ordinary.faceName = "DejaVu Sans";
+  ordinary.height = -42;
+  ordinary.weight = 400;
+  TPrinter measure;
+  TPrinter::SetNextOutputFile(dir() / "measure.pdf");
+  ASSERT_TRUE(measure.Setup(nullptr));
+  TDC& printerDC = measure.DC();
+  const std::vector<TOrgNode*> subjects = {org, org->ListOf(ntLeague)->At(0),
+                                           org->TeamById(org->TeamIds().back())};
+  QDir().mkpath("/tmp/kt-screens");
+  int shrunk = 0;
+  for (TOrgNode* subject : subjects)
+    for (int type = 1; type <= kReportTypes; ++type) {
+      std::unique_ptr<TStatReport> report = MakeStatReport(type, 1, subject, true, nullptr);
+      if (!report) continue;
+      SCOPED_TRACE(report->GetTitle(255));
+      const std::filesystem::path pdf = dir() / ("wide-" + std::to_string(type) + ".pdf");
+      TPrinter::SetNextOutputFile(pdf);
+      std::unique_ptr<TReport> clone = report->Clone();
+      PrintReportWithFont(nullptr, true, clone.get(), ordinary);
+      ASSERT_TRUE(std::filesystem::exists(pdf));
+      ASSERT_TRUE(clone->Font().has_value());
+      EXPECT_LE(clone->Size().cx, clone->UsableWidth(printerDC)) << type;
+      EXPECT_GE(clone->PageCount(), 1);
+      if (clone->Font()->height != ordinary.height) ++shrunk;
+      if (subject == org)
+        std::filesystem::copy_file(
+            pdf, "/tmp/kt-screens/stats-printed-" + std::to_string(type) + ".pdf",
+            std::filesystem::copy_options::overwrite_existing);
+    }
+  // The wide ones (player pitching, fielding, the summaries) were printed smaller.
+  EXPECT_GT(shrunk, 0);
 }
 
 }  // namespace

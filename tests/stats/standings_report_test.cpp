@@ -47,6 +47,39 @@ TEST_F(StandingsReportTest, TeamRowsShowTheWonLostOfThePlayedGames) {
   EXPECT_EQ(teamRows, org->CountOf(ntTeam));
 }
 
+// A league or division row shows its name only: every other cell is blank.
+TEST_F(StandingsReportTest, LeagueAndDivisionRowsShowOnlyTheirNames) {
+  TOrganization* org = Org();
+  TStandingsReport report(1, 1, org, true);
+  const std::vector<std::pair<TReportTable*, int>> rows = test::EntryRows(report);
+  ASSERT_EQ(rows.size(), report.KeptEntries().size());
+  int groupRows = 0;
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    const TStandingsEntry& entry = *report.KeptEntries()[k];
+    const bool team = StandingsEntryKind(entry) == ntTeam;
+    auto [table, r] = rows[k];
+    SCOPED_TRACE(entry.Item()->NameString(0));
+    int filled = 0;
+    for (int c = 0; c < table->RequestCount(); ++c) {
+      const TFieldRequest& request = table->Request(c);
+      TFieldValue v;
+      v.ClearValue();
+      table->RowSource(r)->GetField(v, request);
+      const bool blank = v.DisplayText().find_first_not_of(' ') == std::string::npos;
+      if (request.fieldId == 463) {
+        EXPECT_FALSE(blank);
+      } else if (!team) {
+        EXPECT_TRUE(blank) << "field " << request.fieldId << ": " << v.DisplayText();
+      } else if (!blank) {
+        ++filled;
+      }
+    }
+    if (team) EXPECT_GT(filled, 5);
+    else ++groupRows;
+  }
+  EXPECT_EQ(groupRows, org->CountOf(ntLeague) + org->CountOf(ntDivision));
+}
+
 TEST_F(StandingsReportTest, SubjectsKeepTheirOwnEntriesAndThoseBelow) {
   TOrganization* org = Org();
   std::unique_ptr<TNodeList> divisions = org->ListOf(ntDivision);

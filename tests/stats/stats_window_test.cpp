@@ -3,6 +3,7 @@
 // of opened twice, printed to PDF; the dialogs' boxes by level; the frame's
 // settings; and the season's files byte for byte the same afterwards.
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include "data/division.h"
+#include "data/fonts.h"
 #include "data/ini_settings.h"
 #include "data/league.h"
 #include "data/organization.h"
@@ -245,6 +247,24 @@ TEST_F(StatsWindowTest, SettingsAreWrittenAtExitAndOptionsOnlyWithSaveOnExit) {
   second.Preferences().saveOnExit = true;
   second.SaveSettings();
   EXPECT_EQ(GetPrivateProfileString(kStatsSection, "ReportDisplay", "", 8, kIniFileName), "2");
+}
+
+// Without a stored print font the frame prints in about 9 points on the
+// printer, and stores that font with its size at exit.
+TEST_F(StatsWindowTest, DefaultPrintFontIsReadableAndStoredWithItsSize) {
+  ASSERT_EQ(GetPrivateProfileString(kStatsSection, "PrintFont", "", 64, kIniFileName), "");
+  const auto* font = reinterpret_cast<const TLogFont*>(frame_->SendMessage(wm_GetPrintFont));
+  ASSERT_NE(font, nullptr);
+  TPrinter printer;
+  TPrinter::SetNextOutputFile(dir() / "probe.pdf");
+  ASSERT_TRUE(printer.Setup(nullptr));
+  const int dpi = printer.DC().GetDeviceCaps(dcLogPixelsY);
+  ASSERT_GT(dpi, 0);
+  EXPECT_NEAR(std::abs(font->height) * 72.0 / dpi, 9.0, 0.5);
+  frame_->SaveSettings();
+  const std::string stored =
+      GetPrivateProfileString(kStatsSection, "PrintFont", "", 64, kIniFileName);
+  EXPECT_NE(stored.find(",9,"), std::string::npos) << stored;
 }
 
 TEST_F(StatsWindowTest, LeagueReportsOfATeamSubjectAskForNothingMore) {

@@ -20,28 +20,38 @@ std::string CellText(const TCellGrid& grid, int r, int c) {
   return cell == nullptr || cell->Empty() ? std::string() : cell->Text();
 }
 
+std::string RowText(const TCellGrid& grid, int r, const std::vector<std::size_t>& widths) {
+  std::string line;
+  for (int c = 0; c < grid.Columns(); ++c) {
+    const std::string text = CellText(grid, r, c);
+    const std::size_t pad = widths[static_cast<std::size_t>(c)] - text.size();
+    // The first column (names) to the left, figures to the right.
+    line += c == 0 ? text + std::string(pad, ' ') : std::string(pad, ' ') + text;
+    if (c + 1 < grid.Columns()) line += "  ";
+  }
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  return line;
+}
+
 void WriteTable(std::ostringstream& os, const TCellGrid& grid, int rowsPerTable) {
   const int rows = grid.Rows();
   std::vector<std::size_t> widths(static_cast<std::size_t>(grid.Columns()), 0);
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < grid.Columns(); ++c)
       widths[static_cast<std::size_t>(c)] = std::max(widths[static_cast<std::size_t>(c)], CellText(grid, r, c).size());
-  // The caption row, then at most rowsPerTable rows that show anything.
-  int printed = 0;
-  for (int r = 0; r < rows && (rowsPerTable <= 0 || printed <= rowsPerTable); ++r) {
-    std::string line;
-    for (int c = 0; c < grid.Columns(); ++c) {
-      const std::string text = CellText(grid, r, c);
-      const std::size_t pad = widths[static_cast<std::size_t>(c)] - text.size();
-      // The first column (names) to the left, figures to the right.
-      line += c == 0 ? text + std::string(pad, ' ') : std::string(pad, ' ') + text;
-      if (c + 1 < grid.Columns()) line += "  ";
-    }
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    if (line.empty()) continue;
-    os << line << "\n";
-    ++printed;
+  // The caption row, then at most rowsPerTable rows that show anything;
+  // when rows are left out, a line says how many of how many are shown.
+  std::vector<std::string> lines;
+  for (int r = 0; r < rows; ++r) {
+    std::string line = RowText(grid, r, widths);
+    if (!line.empty()) lines.push_back(std::move(line));
   }
+  if (lines.empty()) return;
+  const std::size_t body = lines.size() - 1;
+  const std::size_t shown =
+      rowsPerTable > 0 ? std::min(body, static_cast<std::size_t>(rowsPerTable)) : body;
+  for (std::size_t i = 0; i <= shown; ++i) os << lines[i] << "\n";
+  if (shown < body) os << "(" << shown << " of " << body << " rows shown)\n";
 }
 
 // The items of a laid-out report; a table of nested reports (the leader
