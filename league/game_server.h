@@ -16,7 +16,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
+#include <tuple>
 
 #include "league/dde_conversation.h"
 
@@ -57,6 +59,9 @@ class TGameServerView {
   virtual void UnscheduledAdded(const TBoxscoreEntry& /*entry*/) {}
   // A final score was kept and applied (after the day moved on and the save).
   virtual void FinalApplied() {}
+  // The same game could not be kept twice: no more games should be served
+  // (as at the end of games). `why` says so in a sentence.
+  virtual void ServingStopped(const std::string& /*why*/) {}
 };
 
 class TGameServer {
@@ -91,11 +96,17 @@ class TGameServer {
   void ReceiveUnscheduledBoxscore(TDDEConversation* c, TDDEItem& item, TDDEStream& s);
 
  private:
+  // Home team, day, game of the day.
+  using TGameKey = std::tuple<std::int16_t, int, int>;
+
   TSchedule* Schedule() const;
   void SaveShown();
+  std::string StopReason(std::int16_t homeId, std::int16_t visitorId) const;
 
   TDDEWindow& window_;
   TGameServerView& view_;
+  // Games whose final could not be kept once.
+  std::set<TGameKey> failedGames_;
 };
 
 }  // namespace kt

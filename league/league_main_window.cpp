@@ -162,7 +162,11 @@ void TLeagueMainWindow::SetupWindow() {
   OnMessage(wm_ShowPlayerDetail, [this](TMessage& m) {
     if (m.lParam && org_) OpenPlayerDetailWindow(this, &calendar_.screenFont, m.LParamAs<TPlayer>(), org_);
   });
-  if (autoPlay_.days > 0) PostMessage(WM_COMMAND, MakeWParam(110, 0), 0);
+  OnMessage(wm_StartAutoPlay, [this](TMessage&) { StartAutoPlay(); });
+  OnMessage(wm_ShowStopReason, [this](TMessage&) {
+    if (!stopReason_.empty()) MessageBox(stopReason_, "Pennwick", mbOk | mbIconStop);
+  });
+  if (autoPlay_.days > 0) PostMessage(wm_StartAutoPlay);
 }
 
 // ---- closing
@@ -217,16 +221,19 @@ void TLeagueMainWindow::UnbindOrganization() {
 
 void TLeagueMainWindow::ResetCalendar() {
   HideSelection();
+  bool taken = false;
   if (org_) {
     if (!standings_) standings_ = TStandingsList::Init(*org_);
     if (!schedule_) {
       schedule_ = org_->Schedule();
       server_.ReleaseStrandedGames();
+      taken = true;
     }
   }
   calendar_.org = org_;
   calendar_.schedule = schedule_;
   calendar_.standings = standings_.get();
+  if (taken && shutdownMode_ == smNone) AdvanceLeftDay();
   if (schedule_) {
     calendar_.firstDay = std::max(0, schedule_->CurrentDay() - 1);
     calendar_.ResetDates();
@@ -309,6 +316,7 @@ void TLeagueMainWindow::Paint(TDC& dc, bool, const TRect& rect) {
   status.conversations = ConversationCount();
   status.unscheduled = unscheduledCount_;
   status.shutdownMode = shutdownMode_;
+  if (!stopReason_.empty()) status.notice = "Stopped: not saved";
   calendar_.Paint(dc, rect, status);
   PaintPanes(dc);
 }
@@ -360,7 +368,21 @@ void TLeagueMainWindow::ConversationsEnded() {
   CheckAutoPlay();
 }
 
-void TLeagueMainWindow::FinalApplied() { CheckAutoPlay(); }
+void TLeagueMainWindow::FinalApplied() {
+  ++autoPlay_.finals;
+  CheckAutoPlay();
+}
+
+void TLeagueMainWindow::ServingStopped(const std::string& why) {
+  shutdownMode_ = smEndOfGames;
+  stopReason_ = why;
+  InvalidateStatusPanel();
+  // Without a user nobody would close a box; the run reports it at its end.
+  if (autoPlay_.days > 0)
+    autoPlay_.stopReason = why;
+  else
+    PostMessage(wm_ShowStopReason);
+}
 
 // ---- relay
 

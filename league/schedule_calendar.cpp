@@ -253,8 +253,12 @@ void TScheduleCalendar::Paint(TDC& dc, const TRect& update, const TCalendarStatu
   if (status.unscheduled > 0) lines.push_back(counted(status.unscheduled, " Unscheduled"));
   if (status.conversations > 0)
     lines.push_back(counted(status.conversations, status.conversations == 1 ? " Game Active" : " Games Active"));
-  if (status.shutdownMode == 1) lines.push_back("Stop at end of games...");
-  if (status.shutdownMode == 2) lines.push_back("Stop at end of day...");
+  if (!status.notice.empty())
+    lines.push_back(status.notice);
+  else if (status.shutdownMode == 1)
+    lines.push_back("Stop at end of games...");
+  else if (status.shutdownMode == 2)
+    lines.push_back("Stop at end of day...");
   dc.FillRect(statusPanel, kBlack);
   if (!lines.empty()) {
     TRect frame = statusPanel;

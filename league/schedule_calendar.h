@@ -28,6 +28,7 @@ struct TCalendarStatus {
   int conversations = 0;
   int unscheduled = 0;
   int shutdownMode = 0;
+  std::string notice;  // in place of the shutdown line when not empty
 };
 
 class TScheduleCalendar {
