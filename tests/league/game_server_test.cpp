@@ -53,7 +53,10 @@ class ServerWindow : public TDDEWindow, public TGameServerView {
   }
   void UnscheduledAdded(const TBoxscoreEntry&) override { ++unscheduled; }
   void FinalApplied() override { ++finals; }
-  void GameChanged(std::int16_t, int) override { writesAtLastChange = WritePointCount(); }
+  void GameChanged(std::int16_t, int) override {
+    writesAtLastChange = WritePointCount();
+    if (++changes == clearFaultsAtChange) ClearFaultPlan();
+  }
   void ServingStopped(const std::string& why) override {
     mode = smEndOfGames;
     stopped = why;
@@ -67,6 +70,7 @@ class ServerWindow : public TDDEWindow, public TGameServerView {
   int switches = 0, unscheduled = 0, finals = 0;
   std::string stopped;
   std::int64_t writesAtLastChange = 0;
+  int changes = 0, clearFaultsAtChange = 0;
 };
 
 // A list reply: its text and the items, or no list.
@@ -536,10 +540,11 @@ TEST_F(GameServerTest, UnscheduledBoxscoreOfAnotherOrganizationAsksBeforeSwitchi
   EXPECT_EQ(copy->Schedule()->Unscheduled().BoxscoreCount(), 1);
 }
 
-// A write that fails at any point of a final before its save (which reports
-// a failure as a file error and ends the program): the game is kept whole
-// (final, applied, not offered again) or handed back whole (unplayed, not
-// applied, offered again); an apply that is durable but not completed is kept.
+// Writes that fail from any point of a final until its save (a full disk
+// that is emptied again; a failing save would be a file error that ends the
+// program): the game is kept whole (final, applied, not offered again) or
+// handed back whole (unplayed, not applied, offered again); an apply that is
+// durable but not completed is kept.
 TEST_F(GameServerTest, FinalWithAFailingWriteIsKeptOrHandedBackWhole) {
   const TGameListItem game = Game(0);
   const std::string claim = "poke PkRequestGame " + ClaimBytes(game);
@@ -576,11 +581,12 @@ TEST_F(GameServerTest, FinalWithAFailingWriteIsKeptOrHandedBackWhole) {
       restore();
       ASSERT_EQ(window_->GetState(), TDDEWindow::dsReady);
       test::TScriptClient client;
-      SetFaultPlan(TFaultPlan{n, false, 0, {}});
+      window_->clearFaultsAtChange = 2;  // the claim, then the final
+      SetFaultPlan(TFaultPlan{n, true, 0, {}});
       const bool started = client.Start(script, ddeDir().string());
       const std::vector<std::string> a = started ? client.Finish() : std::vector<std::string>{};
-      const bool faultReached = WritePointCount() >= n;
       ClearFaultPlan();
+      const bool faultReached = window_->writesAtLastChange >= n;
       ASSERT_EQ(a.size(), 4u);
       EXPECT_TRUE(faultReached);
       const std::uint8_t status = StatusOf(game);
