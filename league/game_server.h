@@ -10,6 +10,8 @@
 // conversation plays at most one game at a time: the claimed TGameListItem
 // is its data. Input from the game program is checked before it changes
 // anything; a refused score update or boxscore answers "not processed".
+// A final that cannot be kept hands its game back once; the same game
+// failing again stops serving (TGameServerView::ServingStopped).
 //
 // The server works on the organization its view shows and tells the view
 // what to repaint. It lives on a TDDEWindow that forwards ConversationChanged.
