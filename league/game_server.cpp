@@ -205,7 +205,7 @@ void TGameServer::UpdateScore(TDDEConversation* c, TDDEItem&, TDDEStream& s) {
   TGameListItem* claim = ClaimOf(c);
   TSchedule* schedule = Schedule();
   if (!claim || !schedule) return s.RefusePoke();
-  const std::int16_t home = claim->homeId;
+  const std::int16_t home = claim->homeId, visitor = claim->visitorId;
   const int day = claim->day, g = claim->gameOfDay;
   TGameResult* stored = schedule->GameResult(home, day, g);
   if (!stored || stored->Status() != gsInProgress) return s.RefusePoke();
@@ -216,10 +216,8 @@ void TGameServer::UpdateScore(TDDEConversation* c, TDDEItem&, TDDEStream& s) {
   s.Read(rec.bytes.data(), TGameResultRec::kSize);
   const bool final = s.ReadU8() != 0;
   std::string error;
-  if (!s.Ok() || !CheckReportedResult(rec, error) || rec.GameOfDay() != g) return s.RefusePoke();
+  if (!s.Ok() || !TakeScoreUpdate(rec, claim->kind, g, final, error)) return s.RefusePoke();
   const std::uint8_t status = rec.Status();
-  const bool valid = final ? IsFinalStatus(status) : (status == gsInProgress || status == gsReset);
-  if (!valid) return s.RefusePoke();
 
   if (status == gsReset) {
     schedule->SetGameStatus(home, day, g, gsReset);  // stored as unplayed, no result
@@ -235,14 +233,17 @@ void TGameServer::UpdateScore(TDDEConversation* c, TDDEItem&, TDDEStream& s) {
   }
 
   // A final result: the boxscore must be kept and the game applied, or the
-  // game is claimable again.
+  // game is claimable again. An apply whose later writes failed is in (it
+  // is completed at the next open): the game stays final.
   const std::uint8_t secondBefore = schedule->GameStatus(home, day, 2);
   const std::string boxscore = RestOf(s);
   bool ok = s.Ok() && schedule->SaveBoxscore(home, day, g, boxscore, error);
   if (ok) {
     stored->SetResultRec(rec);
     schedule->SetGameStatus(home, day, g, status);
-    ok = ApplyGameResult(*schedule, home, day, g) == TApplyOutcome::applied;
+    const TApplyOutcome outcome = ApplyGameResult(*schedule, home, day, g);
+    ok = outcome == TApplyOutcome::applied || outcome == TApplyOutcome::incomplete ||
+         outcome == TApplyOutcome::alreadyApplied;
     if (!ok) {
       schedule->SetGameStatus(home, day, g, gsUnplayed);
       if (g == 1 && schedule->GameStatus(home, day, 2) != secondBefore)
@@ -253,10 +254,28 @@ void TGameServer::UpdateScore(TDDEConversation* c, TDDEItem&, TDDEStream& s) {
   }
   c->SetData(nullptr);
   view_.GameChanged(home, day);
-  if (!ok) return s.RefusePoke();
+  const TGameKey key{home, day, g};
+  if (!ok) {
+    // Once more; a second failure of the same game stops serving.
+    if (!failedGames_.insert(key).second) {
+      failedGames_.erase(key);
+      view_.ServingStopped(StopReason(home, visitor));
+    }
+    return s.RefusePoke();
+  }
+  failedGames_.erase(key);
   if (view_.ShutdownMode() == smNone) AdvanceWhileComplete();
   SaveShown();
   view_.FinalApplied();
+}
+
+std::string TGameServer::StopReason(std::int16_t homeId, std::int16_t visitorId) const {
+  TOrganization* org = view_.ShownOrganization();
+  TTeam* home = org ? org->TeamById(homeId) : nullptr;
+  TTeam* visitor = org ? org->TeamById(visitorId) : nullptr;
+  const std::string game =
+      home && visitor ? visitor->NameString(4) + " at " + home->NameString(4) : std::string("a game");
+  return "The result of " + game + " could not be saved, twice. No more games are served.";
 }
 
 void TGameServer::ReceiveUnscheduledBoxscore(TDDEConversation*, TDDEItem&, TDDEStream& s) {

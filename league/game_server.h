@@ -13,13 +13,17 @@
 // conversation plays at most one game at a time: the claimed TGameListItem
 // is its data. Input from the game program is checked before it changes
 // anything; a refused score update or boxscore answers "not processed".
+// A final that cannot be kept hands its game back once; the same game
+// failing again stops serving (TGameServerView::ServingStopped).
 //
 // The server works on the organization its view shows and tells the view
 // what to repaint. It lives on a TDDEWindow that forwards ConversationChanged.
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
+#include <tuple>
 
 #include "league/dde_conversation.h"
 
@@ -67,6 +71,9 @@ class TGameServerView {
   virtual void FinalApplied() {}
   // A request or poke of the game program arrived (before it is handled).
   virtual void GameProgramHeard() {}
+  // The same game could not be kept twice: no more games should be served
+  // (as at the end of games). `why` says so in a sentence.
+  virtual void ServingStopped(const std::string& /*why*/) {}
 };
 
 class TGameServer {
@@ -101,11 +108,17 @@ class TGameServer {
   void ReceiveUnscheduledBoxscore(TDDEConversation* c, TDDEItem& item, TDDEStream& s);
 
  private:
+  // Home team, day, game of the day.
+  using TGameKey = std::tuple<std::int16_t, int, int>;
+
   TSchedule* Schedule() const;
   void SaveShown();
+  std::string StopReason(std::int16_t homeId, std::int16_t visitorId) const;
 
   TDDEWindow& window_;
   TGameServerView& view_;
+  // Games whose final could not be kept once.
+  std::set<TGameKey> failedGames_;
 };
 
 }  // namespace kt

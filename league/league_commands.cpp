@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 
 #include "data/data_disk.h"
@@ -30,6 +31,7 @@
 #include "platform/qt/control.h"
 #include "platform/qt/help.h"
 #include "platform/qt/wait_cursor.h"
+#include "season/date_time.h"
 #include "season/game.h"
 #include "season/schedule.h"
 #include "season/player_status_schedule.h"
@@ -113,6 +115,28 @@ int TLeagueMainWindow::CurrentDayGames(std::uint8_t modeMask) const {
   return schedule_ ? schedule_->CountGamesOfDay(schedule_->CurrentDay(), kMaskUnplayed, modeMask) : 0;
 }
 
+bool TLeagueMainWindow::DayLeftComplete() const {
+  return schedule_ && schedule_->DayComplete() && schedule_->OpenGameCount() > 0;
+}
+
+void TLeagueMainWindow::AdvanceLeftDay() {
+  if (DayLeftComplete()) server_.AdvanceWhileComplete();
+}
+
+std::string TLeagueMainWindow::NothingToPlay() const {
+  if (!org_) return "No organization is selected.";
+  if (!Ready()) return "The organization has no schedule of two teams or more.";
+  if (Protected()) return "The organization is protected.";
+  if (schedule_->OpenGameCount() == 0) return "The season is over: no games are left to play.";
+  if (CurrentDayGames(4) == 0) {
+    std::string date;
+    AppendMonthDayYear(date, schedule_->DateOfDay(schedule_->CurrentDay()), false);
+    return "Day " + std::to_string(schedule_->CurrentDay() + 1) + " (" + date +
+           ") has no automatic games left to play.";
+  }
+  return {};
+}
+
 bool TLeagueMainWindow::UpdateMenuState(int command, std::string& text, int, int& checkState,
                                         bool& checkWanted) {
   const bool active = Active(), ready = Ready(), prot = Protected();
@@ -126,7 +150,7 @@ bool TLeagueMainWindow::UpdateMenuState(int command, std::string& text, int, int
     case 102:
       return editable && org_->DataDisk() && org_->DataDisk()->IsChanged();
     case 110:
-      return ready && !prot && CurrentDayGames(4) > 0;
+      return ready && !prot && (CurrentDayGames(4) > 0 || DayLeftComplete());
     case 111:
       return ready && !prot && CurrentDayGames(2) > 0;
     case 120:
@@ -356,6 +380,7 @@ void TLeagueMainWindow::CmSaveOrganization() {
 
 void TLeagueMainWindow::CmPlay(bool automatic) {
   CmSaveOrganization();
+  if (automatic) AdvanceLeftDay();
   if (automatic && schedule_) {
     HideSelection();
     calendar_.MakeFirstDay(schedule_->CurrentDay());
@@ -364,6 +389,7 @@ void TLeagueMainWindow::CmPlay(bool automatic) {
     ShowSelection();
   }
   shutdownMode_ = smNone;
+  stopReason_.clear();
   InvalidateStatusPanel();
   SetGameProgramNote({});
   if (autoPlay_.days > 0 && !autoPlay_.started && schedule_) {
@@ -380,9 +406,13 @@ void TLeagueMainWindow::CmPlay(bool automatic) {
   const QString program = QString::fromStdString(GameProgramPath());
   // Minimised and not activated for automatic play: the stand-in opens no window.
   if (!QFileInfo(program).isExecutable() || !gamePrograms_->Start(program, words, QDir::currentPath())) {
-    MessageBox("The game program " + program.toStdString() + " cannot be started.", "Pennwick",
-               mbOk | mbIconStop);
-    autoPlay_.days = 0;
+    const std::string why = "The game program " + program.toStdString() + " cannot be started.";
+    // Without a user nobody would close the box.
+    if (autoPlay_.days > 0) {
+      autoPlay_.stopReason = why;
+      return EndAutoPlay();
+    }
+    MessageBox(why, "Pennwick", mbOk | mbIconStop);
   }
 }
 
@@ -575,18 +605,37 @@ void TLeagueMainWindow::MouseDoubleClick(TMessage& msg) {
 
 // ---- playing without a user
 
+void TLeagueMainWindow::StartAutoPlay() {
+  if (autoPlay_.days <= 0) return;
+  AdvanceLeftDay();
+  autoPlay_.stopReason = NothingToPlay();
+  if (!autoPlay_.stopReason.empty()) return EndAutoPlay();
+  CmPlay(true);
+}
+
 void TLeagueMainWindow::CheckAutoPlay() {
   if (autoPlay_.days <= 0 || !autoPlay_.started || !schedule_) return;
-  if (schedule_->CurrentDay() - autoPlay_.startDay >= autoPlay_.days) shutdownMode_ = smEndOfGames;
+  if (schedule_->CurrentDay() - autoPlay_.startDay >= autoPlay_.days) {
+    shutdownMode_ = smEndOfGames;
+  } else if (autoPlay_.stopReason.empty() && !server_.AnyClaim()) {
+    // A day without automatic games, or the season's end: the game program
+    // would be told to wait for ever.
+    autoPlay_.stopReason = NothingToPlay();
+    if (!autoPlay_.stopReason.empty()) shutdownMode_ = smEndOfGames;
+  }
   // The run ends with the game program, whether it was told to stop or not,
   // once it has said how it ended.
-  if (!Active() && gamePrograms_->Running() == 0) {
-    CmSaveOrganization();
-    autoPlay_.days = 0;
-    if (autoPlay_.failed)
-      if (TApplication* app = GetApplication()) app->Status = 1;
-    PostMessage(WM_CLOSE);
-  }
+  if (!Active() && gamePrograms_->Running() == 0) EndAutoPlay();
+}
+
+void TLeagueMainWindow::EndAutoPlay() {
+  CmSaveOrganization();
+  if (!autoPlay_.stopReason.empty()) std::fprintf(stderr, "corva: %s\n", autoPlay_.stopReason.c_str());
+  // Nothing played, or serving stopped because a game could not be kept.
+  if (autoPlay_.finals == 0 || autoPlay_.failed || !stopReason_.empty())
+    if (TApplication* app = GetApplication()) app->Status = 1;
+  autoPlay_.days = 0;
+  PostMessage(WM_CLOSE);
 }
 
 }  // namespace kt

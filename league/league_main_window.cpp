@@ -155,7 +155,11 @@ void TLeagueMainWindow::SetupWindow() {
     if (m.wParam == kSilenceTimer) CheckSilence();
   });
   SetTimer(kSilenceTimer, kSilenceCheckMs);
-  if (autoPlay_.days > 0) PostMessage(WM_COMMAND, MakeWParam(110, 0), 0);
+  OnMessage(wm_StartAutoPlay, [this](TMessage&) { StartAutoPlay(); });
+  OnMessage(wm_ShowStopReason, [this](TMessage&) {
+    if (!stopReason_.empty()) MessageBox(stopReason_, "Pennwick", mbOk | mbIconStop);
+  });
+  if (autoPlay_.days > 0) PostMessage(wm_StartAutoPlay);
 }
 
 // ---- closing
@@ -213,16 +217,19 @@ void TLeagueMainWindow::UnbindOrganization() {
 
 void TLeagueMainWindow::ResetCalendar() {
   HideSelection();
+  bool taken = false;
   if (org_) {
     if (!standings_) standings_ = TStandingsList::Init(*org_);
     if (!schedule_) {
       schedule_ = org_->Schedule();
       server_.ReleaseStrandedGames();
+      taken = true;
     }
   }
   calendar_.org = org_;
   calendar_.schedule = schedule_;
   calendar_.standings = standings_.get();
+  if (taken && shutdownMode_ == smNone) AdvanceLeftDay();
   if (schedule_) {
     calendar_.firstDay = std::max(0, schedule_->CurrentDay() - 1);
     calendar_.ResetDates();
@@ -308,7 +315,7 @@ void TLeagueMainWindow::Paint(TDC& dc, bool, const TRect& rect) {
   status.unscheduled = unscheduledCount_;
   status.shutdownMode = shutdownMode_;
   status.gameProgram = gameProgramNote_;
-  status.notice = notice_;
+  status.notice = stopReason_.empty() ? notice_ : "Stopped: not saved";
   calendar_.Paint(dc, rect, status);
   PaintPanes(dc);
 }
@@ -395,7 +402,21 @@ void TLeagueMainWindow::GameProgramEnded(const TGameProgramEnd& end) {
   CheckAutoPlay();
 }
 
-void TLeagueMainWindow::FinalApplied() { CheckAutoPlay(); }
+void TLeagueMainWindow::FinalApplied() {
+  ++autoPlay_.finals;
+  CheckAutoPlay();
+}
+
+void TLeagueMainWindow::ServingStopped(const std::string& why) {
+  shutdownMode_ = smEndOfGames;
+  stopReason_ = why;
+  InvalidateStatusPanel();
+  // Without a user nobody would close a box; the run reports it at its end.
+  if (autoPlay_.days > 0)
+    autoPlay_.stopReason = why;
+  else
+    PostMessage(wm_ShowStopReason);
+}
 
 // ---- relay
 

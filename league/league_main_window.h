@@ -38,6 +38,9 @@ class TStandingsList;
 
 // Sent to the main window itself after each font set is made (wParam the kind).
 inline constexpr UINT wm_FontSetChanged = WM_USER + 200;
+// Posted to itself: start playing without a user; show why serving stopped.
+inline constexpr UINT wm_StartAutoPlay = WM_USER + 120;
+inline constexpr UINT wm_ShowStopReason = WM_USER + 121;
 
 // Control ids of the calendar.
 inline constexpr int idRowScroll = 1101;
@@ -48,12 +51,16 @@ inline constexpr int idSeriesPane = 1400, idGamesPane = 1401, idDatesPane = 1402
 
 // Plays a number of days without a user: Play Automatic Games at start-up,
 // and the window closes once the current day has moved on `days` times
-// (or nothing is left to play) and the game program has gone.
+// (or nothing is left to play) and the game program has gone. When it
+// stops short it says why on the standard error; having played nothing,
+// the program ends with status 1.
 struct TAutoPlay {
   int days = 0;  // 0: off
   int startDay = 0;
   bool started = false;
   bool failed = false;  // a game program ended abnormally: the run ends with code 1
+  int finals = 0;
+  std::string stopReason;
 };
 
 class TGameProgramWatch;
@@ -143,6 +150,7 @@ class TLeagueMainWindow : public TDDEWindow, private TGameServerView {
   };
 
   void GameProgramHeard() override;
+  void ServingStopped(const std::string& why) override;
 
   void SetGameProgramNote(const std::string& note);
   void GameProgramEnded(const TGameProgramEnd& end);
@@ -162,6 +170,13 @@ class TLeagueMainWindow : public TDDEWindow, private TGameServerView {
   bool CellOpen() const;
   bool CellFinal() const;
   int CurrentDayGames(std::uint8_t modeMask) const;
+  // A complete current day with open games left, as after a crash in the
+  // save after its last final: the day has not moved on.
+  bool DayLeftComplete() const;
+  // Moves such a day on as the final would have.
+  void AdvanceLeftDay();
+  // Why Play Automatic Games has nothing to serve; empty when it has.
+  std::string NothingToPlay() const;
 
   // Commands (league_commands.cpp).
   void SetupCommands();
@@ -215,7 +230,9 @@ class TLeagueMainWindow : public TDDEWindow, private TGameServerView {
   void ButtonCommand(int id);
   void MouseDown(TMessage& msg);
   void MouseDoubleClick(TMessage& msg);
+  void StartAutoPlay();
   void CheckAutoPlay();
+  void EndAutoPlay();
 
   TGameServer server_;
   TScheduleCalendar calendar_;
@@ -224,6 +241,7 @@ class TLeagueMainWindow : public TDDEWindow, private TGameServerView {
   TLogFont screenLogFont_, smallLogFont_, printLogFont_;
   bool runMaximized_ = false;
   int shutdownMode_ = smNone;
+  std::string stopReason_;  // why serving stopped; empty while it goes on
   bool showUnscheduled_ = false;
   bool buttonUpArmed_ = false;
   TOrganization* org_ = nullptr;

@@ -273,11 +273,14 @@ void TScheduleCalendar::Paint(TDC& dc, const TRect& update, const TCalendarStatu
   if (status.conversations > 0)
     lines.push_back(counted(status.conversations, status.conversations == 1 ? " Game Active" : " Games Active"));
   if (!status.gameProgram.empty()) lines.push_back(status.gameProgram);
-  if (status.shutdownMode == 1) lines.push_back("Stop at end of games...");
-  if (status.shutdownMode == 2) lines.push_back("Stop at end of day...");
-  if (!status.notice.empty())
+  if (!status.notice.empty()) {
     for (const std::string& line : WrapWords(dc, status.notice, statusPanel.Width() - 2 * borderWidth - 2))
       lines.push_back(line);
+  } else if (status.shutdownMode == 1) {
+    lines.push_back("Stop at end of games...");
+  } else if (status.shutdownMode == 2) {
+    lines.push_back("Stop at end of day...");
+  }
   // The panel has room for three lines.
   if (lines.size() > 3) lines.resize(3);
   dc.FillRect(statusPanel, kBlack);

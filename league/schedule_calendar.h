@@ -29,7 +29,7 @@ struct TCalendarStatus {
   int unscheduled = 0;
   int shutdownMode = 0;
   std::string gameProgram;  // how the game program ended; empty for nothing
-  std::string notice;       // wrapped into the panel's lines that are left
+  std::string notice;       // in place of the shutdown line when not empty; wrapped
 };
 
 class TScheduleCalendar {

@@ -128,6 +128,17 @@ bool CheckReportedResult(const TGameResultRec& rec, std::string& error) {
   return true;
 }
 
+bool TakeScoreUpdate(TGameResultRec& rec, std::uint8_t kind, int g, bool final, std::string& error) {
+  const std::uint8_t s = rec.Status();
+  if (s != gsReset && (final ? !IsFinalStatus(s) : s != gsInProgress)) {
+    error = std::string(final ? "final" : "running") + " score with status " + std::to_string(s);
+    return false;
+  }
+  rec.SetKind(kind);
+  rec.SetGameOfDay(static_cast<std::uint8_t>(g));
+  return true;
+}
+
 // ---- TGameResult ----
 
 std::unique_ptr<TGameResult> TGameResult::Load(TStream& s) {

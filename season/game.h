@@ -110,6 +110,12 @@ struct TGameResultRec {
 // message saying what is wrong.
 bool CheckReportedResult(const TGameResultRec& rec, std::string& error);
 
+// Takes the record of a score update for a claimed game: kind and game of
+// the day become the claim's (`kind`, `g`), whatever was sent. False with a
+// message when the status does not fit the update: a running score carries
+// 3 or 10, a final one 4 to 9 or 10 (10 hands the game back).
+bool TakeScoreUpdate(TGameResultRec& rec, std::uint8_t kind, int g, bool final, std::string& error);
+
 // Stored form (1236): kind (u8); status (u8, 3 written as 1); applied (u8);
 // aux presence (u8 0/1) [+ 12 bytes]; record presence (u8 0/1) [+ 51 bytes,
 // only when present and the status is not 3]; reserved (u8, 0).

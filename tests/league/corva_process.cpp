@@ -54,6 +54,12 @@ void CorvaProcessTest::FinishCorva() {
   EXPECT_EQ(corva_.exitCode(), 0) << corva_.readAll().toStdString();
 }
 
+int CorvaProcessTest::CorvaEnded(std::string& output) {
+  const bool ended = test::WaitFor([&] { return corva_.state() == QProcess::NotRunning; }, 60000);
+  output = corva_.readAll().toStdString();
+  return ended && corva_.exitStatus() == QProcess::NormalExit ? corva_.exitCode() : -1;
+}
+
 int CorvaProcessTest::FinalGamesOnDisk() {
   int n = 0;
   for (const auto& e : fs::directory_iterator(OrgDir()))

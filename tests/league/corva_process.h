@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
 
 #include "tests/league/playable_league.h"
 
@@ -24,6 +25,9 @@ class CorvaProcessTest : public PlayableLeagueTest {
   void StartCorva(int days);
   // Waits for corva to end by itself, with exit code 0.
   void FinishCorva();
+  // Waits for corva to end by itself; its exit code, -1 when it did not end
+  // or did not exit normally. `output` gets what it wrote.
+  int CorvaEnded(std::string& output);
   // The final games on the stored schedule of the organization directory.
   int FinalGamesOnDisk();
   std::filesystem::path OrgDir() const;

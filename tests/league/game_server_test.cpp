@@ -25,6 +25,7 @@
 #include "season/schedule_game_list.h"
 #include "tests/league/dde_script_client.h"
 #include "tests/league/playable_league.h"
+#include "platform/raw_file.h"
 #include "tests/support/dde_dir_test.h"
 
 namespace kt {
@@ -52,6 +53,14 @@ class ServerWindow : public TDDEWindow, public TGameServerView {
   }
   void UnscheduledAdded(const TBoxscoreEntry&) override { ++unscheduled; }
   void FinalApplied() override { ++finals; }
+  void GameChanged(std::int16_t, int) override {
+    writesAtLastChange = WritePointCount();
+    if (++changes == clearFaultsAtChange) ClearFaultPlan();
+  }
+  void ServingStopped(const std::string& why) override {
+    mode = smEndOfGames;
+    stopped = why;
+  }
 
   TGameServer server;
   TOrganization* org;
@@ -59,6 +68,9 @@ class ServerWindow : public TDDEWindow, public TGameServerView {
   int mode = smNone;
   bool allowSwitch = true;
   int switches = 0, unscheduled = 0, finals = 0;
+  std::string stopped;
+  std::int64_t writesAtLastChange = 0;
+  int changes = 0, clearFaultsAtChange = 0;
 };
 
 // A list reply: its text and the items, or no list.
@@ -96,6 +108,12 @@ std::string ScoreBytes(const TGameListItem& item, std::uint8_t status, bool fina
   h.result.SetInnings(status == gsInProgress ? 3 : 9);
   h.flag = final ? 1 : 0;
   return ToHex(h.Bytes() + boxscore);
+}
+
+// A score update in hex with the record's kind and game-of-day bytes replaced.
+std::string WithKindAndGame(std::string hex, std::uint8_t kind, std::uint8_t gameOfDay) {
+  const std::string bytes = ToHex(std::string{static_cast<char>(kind), static_cast<char>(gameOfDay)});
+  return hex.replace(2 * (18 + 1), 4, bytes);
 }
 
 class GameServerTest : public test::PlayableLeagueTest {
@@ -297,6 +315,70 @@ const TransactionCase kCases[] = {
        EXPECT_TRUE(t.Schedule().DayComplete());
        EXPECT_FALSE(t.Organization()->DataDisk()->IsChanged()) << "saved";
      }},
+    {"FinalThatCannotBeKeptIsOfferedOnceMoreThenServingStops", smNone,
+     [](GameServerTable& t) {
+       const TGameListItem& g0 = t.Game(0);
+       const TGameListItem& g1 = t.Game(1);
+       const std::int16_t stranger = g1.homeId != g0.homeId ? g1.homeId : g1.visitorId;
+       const std::string broken = "poke PkUpdateScore " + t.Final(g0, stranger);
+       return std::vector<std::string>{kConnect, Claim(t, 0), broken, "request RqListAuto",
+                                       Claim(t, 0), broken, "request RqListAuto"};
+     },
+     [](GameServerTable& t, const std::vector<std::string>& a) {
+       EXPECT_EQ(a.at(2), "poke refused");
+       EXPECT_EQ(DecodeList(a.at(3)).count, t.Schedule().CountGamesOfDay(0, 2, 4)) << "offered again";
+       EXPECT_EQ(a.at(5), "poke refused");
+       EXPECT_FALSE(DecodeList(a.at(6)).hasList) << "no more games are served";
+       EXPECT_EQ(t.Window().mode, smEndOfGames);
+       EXPECT_NE(t.Window().stopped.find("could not be saved"), std::string::npos) << t.Window().stopped;
+       EXPECT_EQ(t.StatusOf(t.Game(0)), gsUnplayed);
+       EXPECT_EQ(t.Window().finals, 0);
+     }},
+    // The record is the one sent, with the claim's kind and game of the day.
+    {"RunningScoreIsStoredWithTheClaimsKindAndGame", smNone,
+     [](GameServerTable& t) {
+       return std::vector<std::string>{
+           kConnect, Claim(t, 0),
+           "poke PkUpdateScore " + WithKindAndGame(ScoreBytes(t.Game(0), gsInProgress, false), 0, 7)};
+     },
+     [](GameServerTable& t, const std::vector<std::string>& a) {
+       EXPECT_EQ(a.at(2), "poke ack");
+       const TGameListItem& g = t.Game(0);
+       const TGameResultRec* rec = t.Schedule().GameResult(g.homeId, g.day, g.gameOfDay)->ResultRec();
+       ASSERT_NE(rec, nullptr);
+       EXPECT_EQ(rec->Kind(), g.kind);
+       EXPECT_EQ(rec->GameOfDay(), g.gameOfDay);
+       EXPECT_EQ(rec->Innings(), 3);
+     }},
+    {"FinalSentWithAnotherKindAndGameIsKept", smNone,
+     [](GameServerTable& t) {
+       return std::vector<std::string>{kConnect, Claim(t, 0),
+                                       "poke PkUpdateScore " + WithKindAndGame(t.Final(t.Game(0)), 9, 0)};
+     },
+     [](GameServerTable& t, const std::vector<std::string>& a) {
+       EXPECT_EQ(a.at(2), "poke ack");
+       const TGameListItem& g = t.Game(0);
+       EXPECT_TRUE(IsFinalStatus(t.StatusOf(g)));
+       const TGameResult* result = t.Schedule().GameResult(g.homeId, g.day, g.gameOfDay);
+       EXPECT_TRUE(result->Applied());
+       ASSERT_NE(result->ResultRec(), nullptr);
+       EXPECT_EQ(result->ResultRec()->Kind(), g.kind);
+       EXPECT_EQ(result->ResultRec()->GameOfDay(), g.gameOfDay);
+     }},
+    {"ResetWithTheFinalFlagHandsTheGameBack", smNone,
+     [](GameServerTable& t) {
+       return std::vector<std::string>{kConnect, Claim(t, 0),
+                                       "poke PkUpdateScore " + ScoreBytes(t.Game(0), gsReset, true),
+                                       "request RqAuthorizeGame", Claim(t, 0), "request RqAuthorizeGame"};
+     },
+     [](GameServerTable& t, const std::vector<std::string>& a) {
+       EXPECT_EQ(a.at(2), "poke ack");
+       EXPECT_EQ(a.at(3), "request none") << "released";
+       EXPECT_NE(a.at(5), "request none") << "claimed again";
+       const TGameListItem& g = t.Game(0);
+       EXPECT_EQ(t.Schedule().GameResult(g.homeId, g.day, g.gameOfDay)->ResultRec(), nullptr);
+       EXPECT_EQ(t.Window().finals, 0);
+     }},
     // Hostile input: each refused, nothing changed.
     {"ScoreWithoutAClaimIsNotProcessed", smNone,
      [](GameServerTable& t) {
@@ -326,6 +408,15 @@ const TransactionCase kCases[] = {
        EXPECT_EQ(a.at(2), "poke refused");
        EXPECT_EQ(a.at(3), "poke refused");
        EXPECT_EQ(a.at(4), "poke refused");
+       EXPECT_EQ(t.StatusOf(t.Game(0)), gsInProgress);
+     }},
+    {"RunningStatusWithTheFinalFlagIsNotProcessed", smNone,
+     [](GameServerTable& t) {
+       return std::vector<std::string>{kConnect, Claim(t, 0),
+                                       "poke PkUpdateScore " + ScoreBytes(t.Game(0), gsInProgress, true)};
+     },
+     [](GameServerTable& t, const std::vector<std::string>& a) {
+       EXPECT_EQ(a.at(2), "poke refused");
        EXPECT_EQ(t.StatusOf(t.Game(0)), gsInProgress);
      }},
     {"ShortHeaderIsNotProcessed", smNone,
@@ -447,6 +538,74 @@ TEST_F(GameServerTest, UnscheduledBoxscoreOfAnotherOrganizationIsRefusedWhileItC
   EXPECT_EQ(answers.at(1), "poke ack");
   EXPECT_EQ(window_->org, copy);
   EXPECT_EQ(copy->Schedule()->Unscheduled().BoxscoreCount(), 1);
+}
+
+// Writes that fail from any point of a final until its save (a full disk
+// that is emptied again; a failing save would be a file error that ends the
+// program): the game is kept whole (final, applied, not offered again) or
+// handed back whole (unplayed, not applied, offered again); an apply that is
+// durable but not completed is kept.
+TEST_F(GameServerTest, FinalWithAFailingWriteIsKeptOrHandedBackWhole) {
+  const TGameListItem game = Game(0);
+  const std::string claim = "poke PkRequestGame " + ClaimBytes(game);
+  const std::string final = "poke PkUpdateScore " + Final(game);
+  const int autoGames = Schedule().CountGamesOfDay(0, 2, 4);
+  const fs::path base = dir() / "base";
+  auto restore = [&] {
+    window_.reset();
+    games_.reset();
+    Reload();
+    fs::remove_all(dir() / "install");
+    fs::copy(base, dir() / "install", fs::copy_options::recursive);
+    window_ = std::make_unique<ServerWindow>(Org());
+    window_->server.Register();
+  };
+  window_.reset();
+  games_.reset();
+  Reload();
+  fs::copy(dir() / "install", base, fs::copy_options::recursive);
+  const std::vector<std::string> script{kConnect, claim, final, "request RqListAuto"};
+  // The write points up to the save, from a run without faults.
+  restore();
+  SetFaultPlan(TFaultPlan{});
+  test::TScriptClient calibration;
+  ASSERT_TRUE(calibration.Start(script, ddeDir().string()));
+  ASSERT_EQ(calibration.Finish().at(2), "poke ack");
+  ClearFaultPlan();
+  const std::int64_t beforeSave = window_->writesAtLastChange;
+  ASSERT_GT(beforeSave, 0);
+  {
+    int keptDespiteTheFault = 0;
+    for (std::int64_t n = 1; n <= beforeSave; ++n) {
+      SCOPED_TRACE("write point " + std::to_string(n));
+      restore();
+      ASSERT_EQ(window_->GetState(), TDDEWindow::dsReady);
+      test::TScriptClient client;
+      window_->clearFaultsAtChange = 2;  // the claim, then the final
+      SetFaultPlan(TFaultPlan{n, true, 0, {}});
+      const bool started = client.Start(script, ddeDir().string());
+      const std::vector<std::string> a = started ? client.Finish() : std::vector<std::string>{};
+      ClearFaultPlan();
+      const bool faultReached = window_->writesAtLastChange >= n;
+      ASSERT_EQ(a.size(), 4u);
+      EXPECT_TRUE(faultReached);
+      const std::uint8_t status = StatusOf(game);
+      const TGameResult* result = Schedule().GameResult(game.homeId, game.day, game.gameOfDay);
+      const bool applied = result && result->Applied();
+      EXPECT_EQ(IsFinalStatus(status), applied) << int(status);
+      const ListReply list = DecodeList(a.at(3));
+      if (a.at(2) == "poke ack") {
+        EXPECT_TRUE(applied);
+        EXPECT_EQ(list.count, autoGames - 1) << "not offered again";
+        keptDespiteTheFault += faultReached;
+      } else {
+        EXPECT_EQ(status, gsUnplayed);
+        EXPECT_EQ(list.count, autoGames) << "offered again";
+      }
+      if (HasFailure()) break;
+    }
+    EXPECT_GT(keptDespiteTheFault, 0) << "no failing write came after the game was in";
+  }
 }
 
 TEST_F(GameServerTest, DayAdvanceEndsAtTheLastDay) {

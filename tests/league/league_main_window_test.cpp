@@ -29,6 +29,7 @@
 #include "framework/about_dialog.h"
 #include "league/league_app.h"
 #include "platform/message_box.h"
+#include "platform/stream.h"
 #include "platform/qt/application.h"
 #include "platform/qt/qt_message_box.h"
 #include "season/boxscore_files.h"
@@ -395,6 +396,49 @@ TEST_F(LeagueMainWindowTest, PlayingADayShowsTheScoresAndMovesTheDayOn) {
   EXPECT_GE(s->CurrentDay(), window_->Calendar().firstDay);
   EXPECT_LT(s->CurrentDay(), window_->Calendar().firstDay + window_->Calendar().daysShown);
   Screenshot("corva-after.png");
+}
+
+TEST_F(LeagueMainWindowTest, PlayAutomaticGamesMovesOnADayLeftComplete) {
+  Open();
+  TSchedule* s = window_->Schedule();
+  const int first = s->CurrentDay();
+  test::FinishCurrentDay(*window_->Organization());
+  if (HasFatalFailure()) return;
+  std::string text;
+  int check = 0;
+  bool wanted = false;
+  EXPECT_TRUE(window_->UpdateMenuState(110, text, 63, check, wanted));
+  ClearMessageBoxes();
+  window_->SendCommand(110);  // the game program is not beside the tests
+  EXPECT_EQ(s->CurrentDay(), first + 1);
+  EXPECT_FALSE(window_->Organization()->DataDisk()->IsChanged()) << "saved";
+}
+
+TEST_F(LeagueMainWindowTest, AFinalThatCannotBeKeptTwiceStopsServingAndSaysWhy) {
+  Open();
+  TSchedule* s = window_->Schedule();
+  std::unique_ptr<TGameList> day = s->GamesOfDay(s->CurrentDay(), 1u << gsUnplayed, 0xFF);
+  ASSERT_GE(day->Count(), 2);
+  const TGameListItem& g0 = *day->At(0);
+  const TGameListItem& g1 = *day->At(1);
+  // Its boxscore names another team: the apply refuses it.
+  const std::int16_t stranger = g1.homeId != g0.homeId ? g1.homeId : g1.visitorId;
+  const std::string broken = "poke PkUpdateScore " + test::FinalScoreHex(*window_->Organization(), g0, stranger);
+  ClearMessageBoxes();
+  ASSERT_TRUE(client_.Start({"connect KTPennwick Games", ClaimLine(g0), broken, ClaimLine(g0), broken,
+                             "request RqListAuto", "hold"},
+                            ddeDir().string()));
+  ASSERT_TRUE(client_.WaitForAnswers(6));
+  EXPECT_EQ(client_.Answers()[4], "poke refused");
+  const std::string list = client_.Answers()[5];
+  ASSERT_EQ(list.rfind("request ", 0), 0u);
+  TMemoryStream reply(test::FromHex(list.substr(8)));
+  EXPECT_EQ(reply.ReadText(), "XZServer : Auto Game List. Sent none");
+  EXPECT_EQ(window_->GetShutdownMode(), smEndOfGames);
+  // The box comes after the transaction, not inside it.
+  ASSERT_TRUE(test::WaitFor([] { return !ShownMessages().empty(); }));
+  EXPECT_NE(ShownMessages()[0].text.find("could not be saved"), std::string::npos) << ShownMessages()[0].text;
+  Screenshot("corva-stopped.png");
 }
 
 TEST(LeagueCommandLine, VoiceArgumentsAndTheLimit) {

@@ -3,17 +3,24 @@
 // starts moxal, which plays the days' games over DDE. Afterwards the files
 // are read again and checked against the boxscores kept: statuses, won-lost
 // records and the team statistics. Then the same with corva killed in the
-// middle of a day and started again, and with a damaged file under the
-// game program.
+// middle of a day and started again, with a damaged file under the game
+// program, and runs that find nothing to play.
 
 #include <signal.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "data/data_disk.h"
+#include "data/organization.h"
+#include "season/manager_file.h"
+#include "season/schedule.h"
+#include "season/schedule_game_list.h"
 #include "tests/league/corva_process.h"
+#include "tests/league/playable_league.h"
 #include "tests/support/dde_dir_test.h"
 
 namespace kt {
@@ -71,6 +78,70 @@ TEST_F(PlayKilledTest, KilledInTheMiddleOfADayLosesNoGameAndCountsNoneTwice) {
   FinishCorva();
   ExpectSeasonMatchesBoxscores(1);
 }
+
+// The day's last final kept, and corva killed in the save before the day
+// moved on: the next run moves it on at start and plays on.
+TEST_F(PlayEndToEndTest, DayLeftCompleteMovesOnAtStartAndPlayGoesOn) {
+  test::FinishCurrentDay(*Org());
+  if (HasFatalFailure()) return;
+  Org()->DataDisk()->SaveChanges();
+  ASSERT_GT(Org()->Schedule()->OpenGameCount(), 0);
+  Reload();
+  StartCorva(1);
+  FinishCorva();
+  ExpectSeasonMatchesBoxscores(2);
+}
+
+// Nothing to play on the current day: corva ends at once, says why and
+// answers 1, without the game program.
+struct NothingToPlayCase {
+  const char* name;
+  std::function<void(TOrganization&)> make;
+  const char* line;
+};
+
+class NothingToPlayTest : public test::CorvaProcessTest, public ::testing::WithParamInterface<NothingToPlayCase> {};
+
+TEST_P(NothingToPlayTest, EndsAtOnceSayingWhy) {
+  TOrganization& org = *Org();
+  GetParam().make(org);
+  if (HasFatalFailure()) return;
+  org.DataDisk()->SaveChanges();
+  const int day = org.Schedule()->CurrentDay();
+  const int boxscores = FinalGamesOnDisk();
+  Reload();
+  StartCorva(2);
+  std::string output;
+  EXPECT_EQ(CorvaEnded(output), 1) << output;
+  EXPECT_NE(output.find(GetParam().line), std::string::npos) << output;
+  EXPECT_EQ(FinalGamesOnDisk(), boxscores);
+  Reload();
+  EXPECT_EQ(Org()->Schedule()->CurrentDay(), day);
+}
+
+const NothingToPlayCase kNothingToPlay[] = {
+    {"SeasonOver",
+     [](TOrganization& org) {
+       TSchedule& s = *org.Schedule();
+       for (int days = 0; s.OpenGameCount() > 0 && days < 400; ++days) {
+         test::FinishCurrentDay(org);
+         if (::testing::Test::HasFatalFailure()) return;
+         s.NextDay();
+       }
+       ASSERT_EQ(s.OpenGameCount(), 0);
+     },
+     "The season is over"},
+    {"DayWithoutAutomaticGames",
+     [](TOrganization& org) {
+       // No team has a computer manager: every game is played by hand.
+       for (const std::int16_t id : org.TeamIds()) org.Schedule()->SetTeamLists(id, nullptr, nullptr, nullptr, nullptr);
+       ASSERT_GT(org.Schedule()->CountGamesOfDay(org.Schedule()->CurrentDay(), 2, 2), 0);
+     },
+     "has no automatic games left to play"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, NothingToPlayTest, ::testing::ValuesIn(kNothingToPlay),
+                         [](const ::testing::TestParamInfo<NothingToPlayCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace kt

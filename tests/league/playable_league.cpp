@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <gtest/gtest.h>
 
 #include "data/data_disk.h"
 #include "data/ini_settings.h"
@@ -11,7 +12,10 @@
 #include "league/league_units.h"
 #include "platform/message_box.h"
 #include "platform/profile.h"
+#include "season/apply_game.h"
 #include "season/boxscore.h"
+#include "season/game.h"
+#include "season/schedule.h"
 #include "season/boxscore_files.h"
 #include "season/schedule_game_list.h"
 #include "tests/league/dde_script_client.h"
@@ -108,6 +112,24 @@ std::string RunningScoreHex(const TGameListItem& game) {
   h.result.SetSide(1, v);
   h.result.SetSide(2, hs);
   return ToHex(h.Bytes());
+}
+
+void FinishCurrentDay(TOrganization& org) {
+  TSchedule& s = *org.Schedule();
+  // Game 2 of a doubleheader is listed once game 1 is final.
+  for (std::unique_ptr<TGameList> games; (games = s.GamesOfDay(s.CurrentDay(), 1u << gsUnplayed, 0xFF))->Count() > 0;) {
+    const TGameListItem& g = *games->At(0);
+    const std::string bytes = FromHex(FinalScoreHex(org, g));
+    ASSERT_GT(bytes.size(), TScoreHeader::kSize);
+    const TGameResultRec rec = TGameResultRec::FromBytes(reinterpret_cast<const std::uint8_t*>(bytes.data()) + 18);
+    std::string error;
+    ASSERT_TRUE(s.SaveBoxscore(g.homeId, g.day, g.gameOfDay, bytes.substr(TScoreHeader::kSize), error)) << error;
+    s.SetGameStatus(g.homeId, g.day, g.gameOfDay, gsInProgress);
+    s.GameResult(g.homeId, g.day, g.gameOfDay)->SetResultRec(rec);
+    s.SetGameStatus(g.homeId, g.day, g.gameOfDay, rec.Status());
+    ASSERT_EQ(ApplyGameResult(s, g.homeId, g.day, g.gameOfDay), TApplyOutcome::applied);
+  }
+  ASSERT_TRUE(s.DayComplete());
 }
 
 }  // namespace kt::test

@@ -43,4 +43,9 @@ std::string FinalScoreHex(TOrganization& org, const TGameListItem& game, std::in
 // A running score (status 3, third inning) of the game, in hex.
 std::string RunningScoreHex(const TGameListItem& game);
 
+// Plays every game of the current day in memory as the game server keeps a
+// final (boxscore file, result, apply) without moving the day on, as a
+// crash in the save after the day's last final leaves it. Not saved.
+void FinishCurrentDay(TOrganization& org);
+
 }  // namespace kt::test

@@ -29,20 +29,24 @@ struct EndCase {
   const char* how;
   int exitCode;  // when it ends normally; -1: any but 0 (a sanitizer's report)
   int signal;    // when a signal ends it (0: none)
+  bool started = false;  // started by a test binary, which owns the directory
 };
 
 void PrintTo(const EndCase& c, std::ostream* os) { *os << c.how; }
 
 // Runs the child binary with its temporary directory in `tmp`; its wait
 // status, or -1 when it could not be started or did not end in time.
-int RunChild(const std::string& how, const fs::path& tmp, const fs::path& note) {
+// With `starter`, it runs as if started by a test binary whose runtime
+// directory that is.
+int RunChild(const std::string& how, const fs::path& tmp, const fs::path& note, const fs::path& starter) {
   std::vector<std::string> env;
   for (char** e = environ; *e != nullptr; ++e) {
     const std::string v = *e;
     if (v.rfind("TMPDIR=", 0) != 0 && v.rfind("KT_END=", 0) != 0 &&
-        v.rfind("KT_RUNTIME_NOTE=", 0) != 0)
+        v.rfind("KT_RUNTIME_NOTE=", 0) != 0 && v.rfind("KT_TEST_RUNTIME=", 0) != 0)
       env.push_back(v);
   }
+  if (!starter.empty()) env.push_back("KT_TEST_RUNTIME=" + starter.string());
   env.push_back("TMPDIR=" + tmp.string());
   env.push_back("KT_END=" + how);
   env.push_back("KT_RUNTIME_NOTE=" + note.string());
@@ -78,7 +82,9 @@ TEST_P(RuntimeDirTest, IsRemovedHoweverTheBinaryEnds) {
   const fs::path tmp = dir() / "tmp";
   fs::create_directories(tmp);
   const fs::path note = dir() / "runtime.txt";
-  const int status = RunChild(c.how, tmp, note);
+  const fs::path starter = c.started ? dir() / "starter" : fs::path();
+  if (c.started) fs::create_directories(starter);
+  const int status = RunChild(c.how, tmp, note, starter);
   ASSERT_NE(status, -1);
   if (c.exitCode < 0) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << status;
@@ -94,7 +100,10 @@ TEST_P(RuntimeDirTest, IsRemovedHoweverTheBinaryEnds) {
   // The child did make its directory, and it is gone.
   std::string runtime;
   std::getline(std::ifstream(note), runtime);
-  EXPECT_EQ(fs::path(runtime).parent_path(), tmp);
+  if (c.started)
+    EXPECT_EQ(fs::path(runtime), starter);
+  else
+    EXPECT_EQ(fs::path(runtime).parent_path(), tmp);
   std::vector<std::string> left;
   for (const fs::directory_entry& e : fs::directory_iterator(tmp)) left.push_back(e.path().string());
   EXPECT_TRUE(left.empty()) << left.front();
@@ -103,6 +112,7 @@ TEST_P(RuntimeDirTest, IsRemovedHoweverTheBinaryEnds) {
 const EndCase kEndings[] = {
     {"pass", 0, 0},        {"exit", 5, 0},         {"fork", 0, 0},
     {"abort", 0, SIGABRT}, {"segv", 0, SIGSEGV},   {"term", 0, SIGTERM},
+    {"kill", 0, SIGKILL, true},  // a client in a second process, killed by its starter
 #if defined(__SANITIZE_ADDRESS__)
     {"overflow", -1, 0},
 #endif

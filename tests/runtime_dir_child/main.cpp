@@ -1,6 +1,6 @@
 // A test binary that ends as $KT_END says, run by the runtime directory
-// test: "exit" calls exit(5), "abort" aborts, "segv" and "term" send the
-// signal to itself, "overflow" reads past a heap block (for a sanitizer
+// test: "exit" calls exit(5), "abort" aborts, "segv", "term" and "kill"
+// send the signal to itself, "overflow" reads past a heap block (for a sanitizer
 // build only), "fork" lets a forked child end through exit() and then
 // ends with 0 when its own runtime directory is still there (4 otherwise).
 // It first writes its runtime directory to $KT_RUNTIME_NOTE and puts a
@@ -38,6 +38,7 @@ TEST(RuntimeDirChild, EndsAsAsked) {
   if (how == "abort") std::abort();
   if (how == "segv") kill(getpid(), SIGSEGV);
   if (how == "term") kill(getpid(), SIGTERM);
+  if (how == "kill") kill(getpid(), SIGKILL);
   if (how == "overflow") {
     // Only run in a sanitizer build, which reports it and ends the process.
     std::vector<char> bytes(4);

@@ -249,6 +249,49 @@ INSTANTIATE_TEST_SUITE_P(
                       ReportedCase{"GameZero", 4, gkDoubleheader, 0, false}),
     [](const ::testing::TestParamInfo<ReportedCase>& info) { return info.param.name; });
 
+// A score update for a claimed game: the status must fit the update; kind
+// and game of the day are the claim's whatever was sent.
+struct ScoreUpdateCase {
+  const char* name;
+  std::uint8_t status;
+  bool final;
+  bool ok;
+};
+
+class ScoreUpdateTest : public ::testing::TestWithParam<ScoreUpdateCase> {};
+
+TEST_P(ScoreUpdateTest, TakesTheClaimsKindAndGame) {
+  const ScoreUpdateCase& c = GetParam();
+  TGameResultRec rec = SampleRec(c.status);
+  rec.SetKind(0);
+  rec.SetGameOfDay(7);
+  const TGameResultRec sent = rec;
+  std::string error;
+  EXPECT_EQ(TakeScoreUpdate(rec, gkDoubleheader, 2, c.final, error), c.ok) << error;
+  EXPECT_EQ(error.empty(), c.ok);
+  if (!c.ok) return;
+  EXPECT_EQ(rec.Kind(), gkDoubleheader);
+  EXPECT_EQ(rec.GameOfDay(), 2);
+  TGameResultRec back = rec;
+  back.SetKind(0);
+  back.SetGameOfDay(7);
+  EXPECT_EQ(back, sent) << "the rest as sent";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Updates, ScoreUpdateTest,
+    ::testing::Values(ScoreUpdateCase{"Running", gsInProgress, false, true},
+                      ScoreUpdateCase{"HandedBackRunning", gsReset, false, true},
+                      ScoreUpdateCase{"HandedBackWithTheFinalFlag", gsReset, true, true},
+                      ScoreUpdateCase{"Final", gsRegulation, true, true},
+                      ScoreUpdateCase{"Forfeit", gsDecidedByForfeit, true, true},
+                      ScoreUpdateCase{"FinalStatusWithoutTheFlag", gsRegulation, false, false},
+                      ScoreUpdateCase{"RunningWithTheFlag", gsInProgress, true, false},
+                      ScoreUpdateCase{"Unplayed", gsUnplayed, false, false},
+                      ScoreUpdateCase{"Waiting", gsWaiting, true, false},
+                      ScoreUpdateCase{"BeyondReset", 11, true, false}),
+    [](const ::testing::TestParamInfo<ScoreUpdateCase>& info) { return info.param.name; });
+
 TEST(GameResultRecTest, TiesGoToTheHomeSide) {
   TGameResultRec rec = SampleRec(4);
   EXPECT_EQ(rec.WinnerSide(), 2);

@@ -115,11 +115,21 @@ int main(int argc, char** argv) {
   // beside this one) must not be seen. Child programs inherit it. It goes
   // however the test ends: a return, exit(), a fatal signal or a sanitizer's
   // report.
+  // A test binary started by another one (a client in a second process)
+  // shares its starter's directory, which its starter removes: a child that
+  // is killed cannot clean up.
+  const char* inherited = std::getenv("KT_TEST_RUNTIME");
+  std::error_code ec;
+  if (inherited != nullptr && *inherited != '\0' && std::filesystem::is_directory(inherited, ec)) {
+    ::setenv("XDG_RUNTIME_DIR", inherited, 1);
+    return RUN_ALL_TESTS();
+  }
   const std::string runtime = (std::filesystem::temp_directory_path() / "kt-run-XXXXXX").string();
   if (runtime.size() < sizeof gRuntime) {
     std::memcpy(gRuntime, runtime.c_str(), runtime.size() + 1);
     if (::mkdtemp(gRuntime) != nullptr) {
       ::setenv("XDG_RUNTIME_DIR", gRuntime, 1);
+      ::setenv("KT_TEST_RUNTIME", gRuntime, 1);
       gOwner = getpid();
       RemoveRuntimeAtEnd();
     }
