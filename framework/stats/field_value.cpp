@@ -259,6 +259,8 @@ void TFieldValue::GradeValue(const std::array<double, 6>& bounds,
   StoreTextValue(vsValid, prefix + std::string(words[hit]));
 }
 
+std::string ShownRealText(double x, int decimals) { return RealText(x, decimals); }
+
 std::string TFieldValue::DisplayText() const {
   switch (kind) {
     case vkInteger:

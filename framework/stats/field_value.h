@@ -104,4 +104,8 @@ static_assert(sizeof(TFieldValue) == 131);
 // invalid.
 bool CombineStatus(TValueStatus& status, const TFieldValue& a, const TFieldValue& b);
 
+// A real as values show it: with its decimals, and one that rounds to zero
+// (negative zero among them) without a sign.
+std::string ShownRealText(double x, int decimals);
+
 }  // namespace kt

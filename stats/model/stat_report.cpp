@@ -160,7 +160,7 @@ std::string TiedHeading(int count, bool players, const TFieldValue& value) {
   if (value.kind == vkInteger)
     text += IntToText(value.IntValue());
   else if (value.kind == vkReal)
-    text += RealToText(value.RealValue(), 1, value.decimals);
+    text += ShownRealText(value.RealValue(), value.decimals);
   return text;
 }
 

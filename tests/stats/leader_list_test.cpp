@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "stats/model/leader_list.h"
+#include "stats/model/stat_report.h"
 
 namespace kt {
 namespace {
@@ -90,6 +91,21 @@ INSTANTIATE_TEST_SUITE_P(
         TieCase{"TopOne", 1, {2, 7, 7}, 0, 2, -1},
         TieCase{"NoRows", 10, {}, 0, 0, -1}),
     [](const ::testing::TestParamInfo<TieCase>& info) { return info.param.name; });
+
+// The line over rows tied at the cut-off names the value as a cell shows it.
+TEST(TiedHeading, NamesTheValueAsACellShowsIt) {
+  struct Case {
+    double x;
+    int decimals;
+    const char* text;
+  };
+  for (const Case& c : {Case{-0.0, 1, "3 players tied at  .0"}, Case{-0.04, 1, "3 players tied at  .0"},
+                        Case{2.25, 2, "3 players tied at 2.25"}, Case{-1.5, 1, "3 players tied at -1.5"}}) {
+    TFieldValue v;
+    v.SetRealValue(vsValid, c.decimals, c.x);
+    EXPECT_EQ(TiedHeading(3, true, v), c.text) << c.x;
+  }
+}
 
 }  // namespace
 }  // namespace kt
