@@ -80,18 +80,9 @@ TEST_F(GameSimTest, ThousandGamesFillEveryCounterTheReportsRead) {
     for (int side = 1; side <= 2; ++side)
       counted.Add(*played.boxscore->Side(side), "game " + std::to_string(i) + " side " + std::to_string(side));
   }
-  EXPECT_TRUE(counted.disagreements.empty()) << counted.disagreements.front();
-  for (const auto& c : test::kLineCounters) EXPECT_GT(counted.sums[c.name], 0) << c.name;
-  for (const auto& f : test::kLineFlags) EXPECT_GT(counted.sums[f.name], 0) << f.name;
-  EXPECT_GT(counted.sums["team triple plays"], 0);
-  EXPECT_GT(counted.sums["team outfield assists"], 0);
-  EXPECT_GT(counted.sums["ejections"], 0);
   // Sharp starters go the distance now and then, as in a real season.
   ASSERT_EQ(counted.starts, 2000);
-  EXPECT_GE(counted.sums["complete games"], counted.starts * 2 / 100);
-  EXPECT_LE(counted.sums["complete games"], counted.starts * 15 / 100);
-  EXPECT_GE(counted.sums["shutouts"], counted.starts * 3 / 1000);
-  EXPECT_LE(counted.sums["shutouts"], counted.starts * 5 / 100);
+  test::ExpectEveryCounterShows(counted);
 }
 
 // The served readiness decides who plays: a worn-out starter named in the
@@ -156,7 +147,9 @@ TEST_F(GameSimTest, ServedReadinessRestsTiredPlayers) {
     for (int i = 0; i < side.TeamLine().Lines().Count(); ++i) {
       const TPlayerLine* line = side.TeamLine().Lines().At(i);
       const std::uint16_t number = side.PlayerRefs()[static_cast<std::size_t>(i)].number;
-      if (number == catcher) EXPECT_LT(line->Sequence(), 0);
+      if (number == catcher) {
+        EXPECT_LT(line->Sequence(), 0);
+      }
       if (line->Sequence() == 0 && line->Rec().Slot() == catcherSlot) {
         EXPECT_EQ(line->Rec().Position(), 2);
         EXPECT_NE(number, catcher);

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "season/boxscore.h"
 #include "season/game_player_status.h"
 
@@ -89,5 +91,20 @@ struct TCounterSums {
     if (outfieldAssists != team.bytes[8]) disagreements.push_back(where + ": outfield assists of lines and team line");
   }
 };
+
+// Every counter shows, the lines agree with their team lines, and complete
+// games and shutouts come as often as in a real season.
+inline void ExpectEveryCounterShows(TCounterSums& counted) {
+  EXPECT_TRUE(counted.disagreements.empty()) << counted.disagreements.front();
+  for (const auto& c : kLineCounters) EXPECT_GT(counted.sums[c.name], 0) << c.name;
+  for (const auto& f : kLineFlags) EXPECT_GT(counted.sums[f.name], 0) << f.name;
+  EXPECT_GT(counted.sums["team triple plays"], 0);
+  EXPECT_GT(counted.sums["team outfield assists"], 0);
+  EXPECT_GT(counted.sums["ejections"], 0);
+  EXPECT_GE(counted.sums["complete games"], counted.starts * 2 / 100);
+  EXPECT_LE(counted.sums["complete games"], counted.starts * 15 / 100);
+  EXPECT_GE(counted.sums["shutouts"], counted.starts * 3 / 1000);
+  EXPECT_LE(counted.sums["shutouts"], counted.starts * 5 / 100);
+}
 
 }  // namespace kt::moxal::test

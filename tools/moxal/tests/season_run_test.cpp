@@ -412,16 +412,7 @@ TEST_P(WholeSeasonTest, EveryCounterShowsAndPitchersAreUsedAsInASeason) {
   if (HasFatalFailure()) return;
   ASSERT_EQ(games, seasonGames_);
 
-  EXPECT_TRUE(counted.disagreements.empty()) << counted.disagreements.front();
-  for (const auto& c : test::kLineCounters) EXPECT_GT(counted.sums[c.name], 0) << c.name;
-  for (const auto& f : test::kLineFlags) EXPECT_GT(counted.sums[f.name], 0) << f.name;
-  EXPECT_GT(counted.sums["team triple plays"], 0);
-  EXPECT_GT(counted.sums["team outfield assists"], 0);
-  EXPECT_GT(counted.sums["ejections"], 0);
-  EXPECT_GE(counted.sums["complete games"], counted.starts * 2 / 100);
-  EXPECT_LE(counted.sums["complete games"], counted.starts * 15 / 100);
-  EXPECT_GE(counted.sums["shutouts"], counted.starts * 3 / 1000);
-  EXPECT_LE(counted.sums["shutouts"], counted.starts * 5 / 100);
+  test::ExpectEveryCounterShows(counted);
 
   for (const auto& [who, arm] : arms) {
     SCOPED_TRACE("team " + std::to_string(who.first) + " player " + std::to_string(who.second));
