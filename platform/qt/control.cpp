@@ -186,8 +186,33 @@ QWidget* TCheckBox::CreateWidget(QWidget* parentWidget) {
   return b;
 }
 
+namespace {
+
+// Tabbing into a group of radio buttons lands on its checked button.
+class TRadioWidget : public TControlWidget<QRadioButton> {
+ public:
+  using TControlWidget::TControlWidget;
+
+ protected:
+  void focusInEvent(QFocusEvent* e) override {
+    const bool tabbed = e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason;
+    if (tabbed && !isChecked() && autoExclusive() && parentWidget()) {
+      for (auto* b : parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly)) {
+        if (b != this && b->autoExclusive() && b->isChecked() && b->isEnabled() && b->isVisible() &&
+            (b->focusPolicy() & Qt::TabFocus)) {
+          b->setFocus(e->reason());
+          return;
+        }
+      }
+    }
+    TControlWidget::focusInEvent(e);
+  }
+};
+
+}  // namespace
+
 QWidget* TRadioButton::CreateWidget(QWidget* parentWidget) {
-  auto* b = new TControlWidget<QRadioButton>(this, FromAnsi(Attr.title), parentWidget);
+  auto* b = new TRadioWidget(this, FromAnsi(Attr.title), parentWidget);
   Connect(b);
   return b;
 }
