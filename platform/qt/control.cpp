@@ -501,8 +501,33 @@ void TListBox::ApplyTemplate(const TDialogItem& item) {
   if (item.Has("wantkeys")) Attr.style |= LBS_WANTKEYBOARDINPUT;
 }
 
+namespace {
+
+// A single-selection list that takes the focus from the keyboard or the
+// program selects its focus line, so that the line painted as the focus is
+// the one chosen and Home or Down move from it.
+class TListWidget : public TControlWidget<QListWidget> {
+ public:
+  using TControlWidget::TControlWidget;
+
+ protected:
+  void focusInEvent(QFocusEvent* e) override {
+    TControlWidget::focusInEvent(e);
+    const Qt::FocusReason reason = e->reason();
+    const bool taken = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                       reason == Qt::ShortcutFocusReason || reason == Qt::OtherFocusReason;
+    if (!taken || selectionMode() != QAbstractItemView::SingleSelection || count() == 0 ||
+        !selectedItems().isEmpty())
+      return;
+    const int row = currentRow() >= 0 ? currentRow() : 0;
+    setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+  }
+};
+
+}  // namespace
+
 QWidget* TListBox::CreateWidget(QWidget* parentWidget) {
-  auto* l = new TControlWidget<QListWidget>(this, parentWidget);
+  auto* l = new TListWidget(this, parentWidget);
   if (Attr.style & LBS_EXTENDEDSEL) l->setSelectionMode(QAbstractItemView::ExtendedSelection);
   else if (Attr.style & LBS_MULTIPLESEL) l->setSelectionMode(QAbstractItemView::MultiSelection);
   else l->setSelectionMode(QAbstractItemView::SingleSelection);
