@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -363,6 +364,8 @@ QWidget* TEdit::CreateWidget(QWidget* parentWidget) {
   auto* e = new TControlWidget<QLineEdit>(this, parentWidget);
   if (textLimit_ > 0) e->setMaxLength(textLimit_);
   e->setReadOnly(Attr.style & ES_READONLY);
+  if (Attr.style & ES_NUMBER)
+    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
   if (Attr.style & ES_PASSWORD) e->setEchoMode(QLineEdit::Password);
   const unsigned align = Attr.style & 0x3;
   e->setAlignment((align == ES_RIGHT    ? Qt::AlignRight
