@@ -84,7 +84,8 @@ TLeaderBoardDialog::TLeaderBoardDialog(TWindow* parent, const TDialogPlace& plac
   for (int i = 0; i < 10; ++i)
     position_[static_cast<std::size_t>(i)] = Bind<TRadioButton>(kFirstPosition + i);
   list_ = Bind<TListBox>(kStatistics);
-  top_ = Bind<TEdit>(kTopCount, 5);
+  top_ = Bind<TEdit>(kTopCount, 4);
+  top_->Attr.style |= ES_NUMBER;
   OnNotify(kPlayers, &TLeaderBoardDialog::Players);
   OnNotify(kTeams, &TLeaderBoardDialog::Teams);
   for (int i = 0; i < 2; ++i) OnNotify(kAscending + i, [this, i](TMessage&) { Order(i); });

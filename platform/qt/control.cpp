@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -186,8 +187,33 @@ QWidget* TCheckBox::CreateWidget(QWidget* parentWidget) {
   return b;
 }
 
+namespace {
+
+// Tabbing into a group of radio buttons lands on its checked button.
+class TRadioWidget : public TControlWidget<QRadioButton> {
+ public:
+  using TControlWidget::TControlWidget;
+
+ protected:
+  void focusInEvent(QFocusEvent* e) override {
+    const bool tabbed = e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason;
+    if (tabbed && !isChecked() && autoExclusive() && parentWidget()) {
+      for (auto* b : parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly)) {
+        if (b != this && b->autoExclusive() && b->isChecked() && b->isEnabled() && b->isVisible() &&
+            (b->focusPolicy() & Qt::TabFocus)) {
+          b->setFocus(e->reason());
+          return;
+        }
+      }
+    }
+    TControlWidget::focusInEvent(e);
+  }
+};
+
+}  // namespace
+
 QWidget* TRadioButton::CreateWidget(QWidget* parentWidget) {
-  auto* b = new TControlWidget<QRadioButton>(this, FromAnsi(Attr.title), parentWidget);
+  auto* b = new TRadioWidget(this, FromAnsi(Attr.title), parentWidget);
   Connect(b);
   return b;
 }
@@ -338,6 +364,8 @@ QWidget* TEdit::CreateWidget(QWidget* parentWidget) {
   auto* e = new TControlWidget<QLineEdit>(this, parentWidget);
   if (textLimit_ > 0) e->setMaxLength(textLimit_);
   e->setReadOnly(Attr.style & ES_READONLY);
+  if (Attr.style & ES_NUMBER)
+    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
   if (Attr.style & ES_PASSWORD) e->setEchoMode(QLineEdit::Password);
   const unsigned align = Attr.style & 0x3;
   e->setAlignment((align == ES_RIGHT    ? Qt::AlignRight
@@ -476,8 +504,33 @@ void TListBox::ApplyTemplate(const TDialogItem& item) {
   if (item.Has("wantkeys")) Attr.style |= LBS_WANTKEYBOARDINPUT;
 }
 
+namespace {
+
+// A single-selection list that takes the focus from the keyboard or the
+// program selects its focus line, so that the line painted as the focus is
+// the one chosen and Home or Down move from it.
+class TListWidget : public TControlWidget<QListWidget> {
+ public:
+  using TControlWidget::TControlWidget;
+
+ protected:
+  void focusInEvent(QFocusEvent* e) override {
+    TControlWidget::focusInEvent(e);
+    const Qt::FocusReason reason = e->reason();
+    const bool taken = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                       reason == Qt::ShortcutFocusReason || reason == Qt::OtherFocusReason;
+    if (!taken || selectionMode() != QAbstractItemView::SingleSelection || count() == 0 ||
+        !selectedItems().isEmpty())
+      return;
+    const int row = currentRow() >= 0 ? currentRow() : 0;
+    setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+  }
+};
+
+}  // namespace
+
 QWidget* TListBox::CreateWidget(QWidget* parentWidget) {
-  auto* l = new TControlWidget<QListWidget>(this, parentWidget);
+  auto* l = new TListWidget(this, parentWidget);
   if (Attr.style & LBS_EXTENDEDSEL) l->setSelectionMode(QAbstractItemView::ExtendedSelection);
   else if (Attr.style & LBS_MULTIPLESEL) l->setSelectionMode(QAbstractItemView::MultiSelection);
   else l->setSelectionMode(QAbstractItemView::SingleSelection);

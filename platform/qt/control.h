@@ -49,6 +49,7 @@ inline constexpr unsigned ES_RIGHT = 0x0002;
 inline constexpr unsigned ES_MULTILINE = 0x0004;
 inline constexpr unsigned ES_PASSWORD = 0x0020;
 inline constexpr unsigned ES_READONLY = 0x0800;
+inline constexpr unsigned ES_NUMBER = 0x2000;  // digits only
 // Static styles.
 inline constexpr unsigned SS_LEFT = 0x0000;
 inline constexpr unsigned SS_CENTER = 0x0001;

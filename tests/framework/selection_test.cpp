@@ -275,6 +275,45 @@ TEST_F(SelectDialogTest, GamesBehindColumnIsInsideTheListInEveryMode) {
   }
 }
 
+// A keyboard user tabs into the standings and picks the first league at once.
+TEST_F(SelectDialogTest, TabIntoTheStandingsSelectsTheFocusLine) {
+  TSelection s;
+  s.SetItem(small.org);  // no line chosen: the focus starts in the organizations
+  struct Step {
+    int key;
+    int line;
+  };
+  const Step steps[] = {{Qt::Key_Tab, 0}, {Qt::Key_Home, 0}, {Qt::Key_Down, 1}, {Qt::Key_Home, 0}};
+  std::vector<int> lines;
+  std::string chosenText;
+  int result = Run(smLeague, s, [&](QDialog* q, TSelectDialog&) {
+    auto* orgs = test::Find<QComboBox>(q, 121);
+    auto* list = test::Find<QListWidget>(q, 300);
+    if (orgs && list && test::WaitUntil([&] { return q->isActiveWindow() && q->focusWidget() == orgs; })) {
+      EXPECT_TRUE(list->selectedItems().isEmpty());
+      for (const Step& step : steps) {
+        test::PressKey(q->focusWidget(), step.key);
+        test::ProcessEvents();
+        lines.push_back(list->selectedItems().isEmpty() ? -1 : list->row(list->selectedItems()[0]));
+        if (lines.size() == 1) {
+          EXPECT_EQ(q->focusWidget(), list);
+          chosenText = test::Find<QLabel>(q, 132)->text().toStdString();
+          QDir().mkpath("/tmp/kt-screens");
+          q->grab().save("/tmp/kt-screens/select-dialog-tabbed.png");
+        }
+      }
+    }
+    Ok(q);
+    Cancel(q);
+  });
+  std::vector<int> expected;
+  for (const Step& step : steps) expected.push_back(step.line);
+  EXPECT_EQ(lines, expected);
+  EXPECT_EQ(chosenText, DataDiskCaption(small.american->NameString(1), 127, small.org));
+  EXPECT_EQ(result, IDOK);
+  EXPECT_EQ(s.item, small.american);
+}
+
 TEST(DataDiskCaption, CutAtTheApostropheOnlyOnDisk1900) {
   EXPECT_EQ(DataDiskCaption("Boston's Sox", 127, nullptr), "Boston's Sox");
 }

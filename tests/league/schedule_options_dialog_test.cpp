@@ -109,6 +109,48 @@ TEST_F(ScheduleOptionsDialogTest, BadEditsKeepTheDialogOpenResetRestoresOkApplie
   EXPECT_EQ(schedule->Settings().GamesPerTeam(), 81);
 }
 
+// Tab and Shift+Tab stop once in a group of radio buttons, on its checked one.
+TEST_F(ScheduleOptionsDialogTest, TabIntoARadioGroupLandsOnItsCheckedButton) {
+  TScheduleSettings settings = TScheduleSettings::Defaults();
+  settings.SetSegment(0);      // "Regular Season", the group's second button
+  settings.SetInjuryRules(2);  // "Game Injuries and Fatigue Enabled", the third
+  struct Step {
+    int from;
+    bool back;
+    int lands;
+  };
+  const Step steps[] = {
+      {101, false, 302}, {302, false, 310}, {310, true, 302}, {302, true, 101},
+      {401, false, 203}, {203, false, 501}, {501, true, 203},
+  };
+  TScheduleOptionsDialog dialog(nullptr, &settings);
+  auto walk = [&](QDialog* d) {
+    // Focus events reach only the active window, as they do for the user.
+    ASSERT_TRUE(test::WaitUntil([&] { return d->isActiveWindow(); }));
+    for (const Step& step : steps) {
+      SCOPED_TRACE(testing::Message() << step.from << (step.back ? " Shift+Tab" : " Tab"));
+      QWidget* from = d->findChild<QWidget*>(QStringLiteral("id%1").arg(step.from));
+      ASSERT_NE(from, nullptr);
+      from->setFocus(Qt::OtherFocusReason);
+      ASSERT_TRUE(test::WaitUntil([&] { return d->focusWidget() == from; }));
+      test::PressKey(from, step.back ? Qt::Key_Backtab : Qt::Key_Tab,
+                     step.back ? Qt::ShiftModifier : Qt::NoModifier);
+      test::ProcessEvents();
+      ASSERT_NE(d->focusWidget(), nullptr);
+      EXPECT_EQ(d->focusWidget()->objectName(), QStringLiteral("id%1").arg(step.lands));
+    }
+  };
+  test::WhenDialogOpens([&](QDialog* d) {
+    walk(d);
+    test::Find<QLineEdit>(d, 101)->setFocus(Qt::OtherFocusReason);
+    test::PressKey(test::Find<QLineEdit>(d, 101), Qt::Key_Tab);
+    test::ProcessEvents();
+    test::Screenshot(d, "SCHEDULEOPTIONS-focus");
+    test::Find<QPushButton>(d, 2)->click();
+  });
+  EXPECT_EQ(dialog.Execute(), IDCANCEL);
+}
+
 TEST_F(ScheduleOptionsDialogTest, PreferencesReachTheCallerOnlyOnOk) {
   TPreferencesRecord record;
   record.printerFont.faceName = "Courier";

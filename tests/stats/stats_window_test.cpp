@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QTimer>
@@ -201,6 +202,41 @@ TEST_F(StatsWindowTest, LeaderBoardDialogOffersTheStatisticsOfTheCategory) {
   const std::vector<TBoardStatistic> offered = BoardStatistics(params);
   ASSERT_FALSE(offered.empty());
   EXPECT_EQ(params.statistic, offered.front().field);
+}
+
+// "Include the Top" takes at most four digits from the keyboard.
+TEST_F(StatsWindowTest, TopCountTakesFourDigitsOnly) {
+  struct Case {
+    const char* typed;
+    const char* shown;
+  };
+  const Case cases[] = {{"25", "25"}, {"1x2y", "12"}, {"123456", "1234"}, {"-7", "7"}, {"1000", "1000"}};
+  std::vector<std::string> shown;
+  test::WhenDialogOpens([&](QDialog* q) {
+    auto* edit = test::Find<QLineEdit>(q, 601);
+    if (edit) {
+      edit->setFocus(Qt::OtherFocusReason);
+      for (const Case& c : cases) {
+        edit->clear();
+        for (const char* p = c.typed; *p; ++p) {
+          const QChar ch = QLatin1Char(*p);
+          const int key = ch.isLetter() ? Qt::Key_A + (ch.toUpper().unicode() - 'A')
+                          : ch.isDigit() ? Qt::Key_0 + (ch.unicode() - '0')
+                                         : Qt::Key_Minus;
+          test::PressKey(edit, key, Qt::NoModifier, QString(ch));
+        }
+        shown.push_back(edit->text().toStdString());
+      }
+    }
+    test::Find<QPushButton>(q, 1)->click();
+    if (q->isVisible()) test::Find<QPushButton>(q, 2)->click();
+  });
+  TLeaderBoardParams params;
+  TLeaderBoardDialog dialog(frame_, TDialogPlace{}, &params, false, "TALLIVEN");
+  EXPECT_EQ(dialog.Execute(), IDOK);
+  ASSERT_EQ(shown.size(), std::size(cases));
+  for (std::size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(shown[i], cases[i].shown) << cases[i].typed;
+  EXPECT_EQ(params.topCount, 1000);
 }
 
 TEST(BoardStatisticsTest, PositionsAndGroupsDecideTheOfferedFields) {
