@@ -156,7 +156,7 @@ bool TDataDiskEditWindow::UpdateMenuState(int command, std::string& text, int ma
       TOrganization* org = GetOrganization();
       text = CutText(org ? "&Delete \t" + org->NameString(0) : "&Delete ",
                      static_cast<std::size_t>(maxLength));
-      return MayDeleteFrom(org);
+      return MayDeleteOrganization(org);
     }
     default:
       return TDataChildWindow::UpdateMenuState(command, text, maxLength, checkState, checkWanted);
@@ -177,7 +177,7 @@ void TDataDiskEditWindow::AddOrganization() {
 
 void TDataDiskEditWindow::DeleteOrganization() {
   TOrganization* org = GetOrganization();
-  if (!MayDeleteFrom(org)) return;
+  if (!MayDeleteOrganization(org)) return;
   if (MessageBox(DeleteOrganizationQuestion(*org), kDeleteOrganizationCaption,
                  mbYesNo | mbIconQuestion) != idYes)
     return;

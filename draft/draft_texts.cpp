@@ -85,4 +85,6 @@ bool MayDeleteFrom(const TOrganization* org) {
   return org && !org->IsProtected() && !org->HasStatistics();
 }
 
+bool MayDeleteOrganization(const TOrganization* org) { return org && !org->IsProtected(); }
+
 }  // namespace kt

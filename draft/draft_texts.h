@@ -35,8 +35,11 @@ inline constexpr char kDeleteOrganizationCaption[] = "Delete Organization?";
 std::string DeleteNodeQuestion(const TOrgNode& node, bool holdsTeams = true);
 std::string DeleteNodeCaption(const TOrgNode& node);
 
-// Deleting is refused for a protected organization and for one with season
-// statistics (set by the league program once it applied a game).
+// Deleting leagues, divisions and teams is refused for a protected
+// organization and for one with season statistics (set by the league program
+// once it applied a game).
 bool MayDeleteFrom(const TOrganization* org);
+// A whole organization may go unless it is protected, statistics or not.
+bool MayDeleteOrganization(const TOrganization* org);
 
 }  // namespace kt

@@ -455,12 +455,21 @@ class TOwnerDrawDelegate : public QStyledItemDelegate {
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option,
              const QModelIndex& index) const override {
+    if (!Draw(painter, option, index) && index.isValid())
+      QStyledItemDelegate::paint(painter, option, index);
+  }
+
+ private:
+  // Asks the parent to draw the row (item -1 for the focus row of an empty
+  // list); false when it leaves the row to the default drawing.
+  bool Draw(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     TWindow* parent = list_->Parent();
+    if (!parent) return false;
     painter->save();
     TQtDC dc(painter, list_->GetFont());
     TDrawItemStruct dis;
     dis.ctlId = list_->Attr.id;
-    dis.itemId = index.row();
+    dis.itemId = index.isValid() ? index.row() : -1;
     dis.itemAction = ODA_DRAWENTIRE;
     if (option.state & QStyle::State_Selected) dis.itemState |= ODS_SELECTED;
     if (option.state & QStyle::State_HasFocus) dis.itemState |= ODS_FOCUS;
@@ -469,17 +478,73 @@ class TOwnerDrawDelegate : public QStyledItemDelegate {
     dis.dc = &dc;
     QRect r = option.rect;
     dis.rcItem = {r.left(), r.top(), r.right() + 1, r.bottom() + 1};
-    dis.itemData = index.data(kDataRole).toLongLong();
+    dis.itemData = index.isValid() ? index.data(kDataRole).toLongLong() : 0;
     TMessage msg{WM_DRAWITEM, static_cast<WPARAM>(list_->Attr.id), ToLParam(&dis)};
-    if (parent) parent->WndProc(msg);
+    parent->WndProc(msg);
     painter->restore();
-    if (!parent || msg.defaulted) QStyledItemDelegate::paint(painter, option, index);
+    return !msg.defaulted;
   }
 
- private:
   TListBox* list_;
   mutable int height_ = 0;
   mutable QFont font_;
+};
+
+// A single-selection list that takes the focus from the keyboard or the
+// program selects its focus line, so that the line painted as the focus is
+// the one chosen and Home or Down move from it.
+class TListWidget : public TControlWidget<QListWidget> {
+ public:
+  using TControlWidget::TControlWidget;
+
+ protected:
+  void focusInEvent(QFocusEvent* e) override {
+    TControlWidget::focusInEvent(e);
+    const Qt::FocusReason reason = e->reason();
+    const bool taken = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                       reason == Qt::ShortcutFocusReason || reason == Qt::OtherFocusReason;
+    if (!taken || selectionMode() != QAbstractItemView::SingleSelection || count() == 0 ||
+        !selectedItems().isEmpty())
+      return;
+    const int row = currentRow() >= 0 ? currentRow() : 0;
+    setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+  }
+};
+
+// An owner-drawn list also has its parent draw the focus row while it is
+// empty, as there is no item for the delegate to paint.
+class TOwnerDrawListWidget : public TListWidget {
+ public:
+  TOwnerDrawListWidget(TListBox* list, QWidget* parent)
+      : TListWidget(list, parent), delegate_(new TOwnerDrawDelegate(list, this)) {
+    setItemDelegate(delegate_);
+    setUniformItemSizes(true);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    QListWidget::paintEvent(e);
+    if (count() > 0) return;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+    if (hasFocus()) option.state |= QStyle::State_HasFocus;
+    option.rect = QRect(0, 0, viewport()->width(), 0);
+    option.rect.setHeight(delegate_->sizeHint(option, QModelIndex()).height());
+    QPainter painter(viewport());
+    delegate_->paint(&painter, option, QModelIndex());
+  }
+  void focusInEvent(QFocusEvent* e) override {
+    TListWidget::focusInEvent(e);
+    if (count() == 0) viewport()->update();
+  }
+  void focusOutEvent(QFocusEvent* e) override {
+    TListWidget::focusOutEvent(e);
+    if (count() == 0) viewport()->update();
+  }
+
+ private:
+  TOwnerDrawDelegate* delegate_;
 };
 
 }  // namespace
@@ -504,40 +569,13 @@ void TListBox::ApplyTemplate(const TDialogItem& item) {
   if (item.Has("wantkeys")) Attr.style |= LBS_WANTKEYBOARDINPUT;
 }
 
-namespace {
-
-// A single-selection list that takes the focus from the keyboard or the
-// program selects its focus line, so that the line painted as the focus is
-// the one chosen and Home or Down move from it.
-class TListWidget : public TControlWidget<QListWidget> {
- public:
-  using TControlWidget::TControlWidget;
-
- protected:
-  void focusInEvent(QFocusEvent* e) override {
-    TControlWidget::focusInEvent(e);
-    const Qt::FocusReason reason = e->reason();
-    const bool taken = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
-                       reason == Qt::ShortcutFocusReason || reason == Qt::OtherFocusReason;
-    if (!taken || selectionMode() != QAbstractItemView::SingleSelection || count() == 0 ||
-        !selectedItems().isEmpty())
-      return;
-    const int row = currentRow() >= 0 ? currentRow() : 0;
-    setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
-  }
-};
-
-}  // namespace
-
 QWidget* TListBox::CreateWidget(QWidget* parentWidget) {
-  auto* l = new TListWidget(this, parentWidget);
+  QListWidget* l = Attr.style & LBS_OWNERDRAWFIXED
+                       ? static_cast<QListWidget*>(new TOwnerDrawListWidget(this, parentWidget))
+                       : new TListWidget(this, parentWidget);
   if (Attr.style & LBS_EXTENDEDSEL) l->setSelectionMode(QAbstractItemView::ExtendedSelection);
   else if (Attr.style & LBS_MULTIPLESEL) l->setSelectionMode(QAbstractItemView::MultiSelection);
   else l->setSelectionMode(QAbstractItemView::SingleSelection);
-  if (Attr.style & LBS_OWNERDRAWFIXED) {
-    l->setItemDelegate(new TOwnerDrawDelegate(this, l));
-    l->setUniformItemSizes(true);
-  }
   if (TemplateItem()) {
     int rows = TemplateItem()->Value("rows", 0);
     if (rows > 0) l->setMinimumHeight(rows * QFontMetrics(l->font()).height() + 2 * l->frameWidth());

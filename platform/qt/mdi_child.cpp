@@ -55,6 +55,9 @@ bool TMDIChild::Create() {
   }
   // Like a new MDI child, it becomes the active one once it is set up.
   client->ActivateChild(this);
+  // The toolkit focused the child when it was shown, before its controls
+  // existed: the window passes the focus on now.
+  if (Widget() && Widget()->hasFocus()) SendMessage(WM_SETFOCUS);
   return true;
 }
 

@@ -212,15 +212,55 @@ TEST_F(OrganizationWindowsTest, NothingIsDeletedFromAnOrganizationWithStatistics
   test::ProcessEvents();
   EXPECT_TRUE(ShownMessages().empty());
   EXPECT_EQ(org->CountOf(ntTeam), 1);
+}
 
-  TDataDiskEditWindow* dw = OpenDisk();
-  dw->List()->SetSelIndex(0);
-  text.clear();
-  EXPECT_FALSE(dw->UpdateMenuState(cm_DeleteOrganization, text, 63, check, wanted));
-  dw->SendCommand(cm_DeleteOrganization);
-  test::ProcessEvents();
-  EXPECT_TRUE(ShownMessages().empty());
-  EXPECT_EQ(Disk()->Organizations()->Count(), 1);
+// The data-disk window refuses only a protected organization; a played
+// season goes after its question, by the menu item or the Delete key.
+TEST_F(OrganizationWindowsTest, TheDataDiskWindowDeletesAPlayedOrganizationButNotAProtectedOne) {
+  struct Case {
+    std::uint16_t flags;
+    int command;
+    bool deleted;
+  };
+  const Case cases[] = {
+      {ofStatistics, cm_DeleteOrganization, true},
+      {ofStatistics | ofILStatistics, cm_DeletePlayer, true},
+      {ofProtected, cm_DeleteOrganization, false},
+      {ofProtected | ofStatistics, cm_DeletePlayer, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flags);
+    ClearMessageBoxes();
+    TOrganization* org = Disk()->NewOrganization("Played", "PL");
+    org->AddTeam(org, "Sox", "Boston", "BOS");
+    org->SetFlags(c.flags);
+    TOrganizationEditWindow* ow = OpenOrg(org);
+    ASSERT_NE(ow, nullptr);
+    TDataDiskEditWindow* dw = OpenDisk();
+    ASSERT_NE(dw, nullptr);
+    dw->List()->SetSelIndex(0);
+    std::string text;
+    int check = 0;
+    bool wanted = false;
+    EXPECT_EQ(dw->UpdateMenuState(cm_DeleteOrganization, text, 63, check, wanted), c.deleted);
+    SetNextAnswer(idYes);
+    dw->SendCommand(c.command);
+    test::ProcessEvents();
+    if (c.deleted) {
+      ASSERT_EQ(ShownMessages().size(), 1u);
+      EXPECT_EQ(ShownMessages()[0].text, "Delete entire organization \rPlayed?");
+      EXPECT_EQ(Disk()->Organizations()->Count(), 0);
+      EXPECT_EQ(ChildCount<TOrganizationEditWindow>(), 0);
+    } else {
+      EXPECT_TRUE(ShownMessages().empty());
+      EXPECT_EQ(Disk()->Organizations()->Count(), 1);
+    }
+    if (!c.deleted) {
+      frame->SendMessage(wm_DataChanged, dcAboutToDelete, ToLParam(org));
+      org->Delete();
+    }
+    Command(cm_CloseAll);
+  }
 }
 
 TEST_F(OrganizationWindowsTest, DeletingAnOrganizationAsksAndClosesItsWindows) {

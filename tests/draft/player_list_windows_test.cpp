@@ -1,17 +1,27 @@
 // The player-list windows driven through their commands and dialogs:
 // drafting to the roster limit, searches by a table of criteria, saved
-// player lists kept, renamed, deleted and read back after a restart.
+// player lists kept, renamed, deleted and read back after a restart; the
+// keyboard in windows opened from a list, and the focus row of empty lists.
+
+#include <cstdlib>
 
 #include <QApplication>
+#include <QImage>
+#include <QListWidget>
+#include <QPixmap>
 
 #include "data/league.h"
 #include "data/named_list.h"
 #include "data/player.h"
 #include "data/player_list.h"
 #include "data/team.h"
+#include "draft/data_disk_window.h"
+#include "draft/organization_window.h"
 #include "draft/player_list_edit.h"
 #include "draft/team_roster_window.h"
+#include "framework/column_header.h"
 #include "framework/status_line.h"
+#include "platform/qt/qt_dc.h"
 #include "tests/draft/draft_test_util.h"
 
 namespace kt {
@@ -314,6 +324,105 @@ TEST_F(PlayerListWindowsTest, TabKeyMovesBetweenTheListAndTheRosterPanes) {
   test::ProcessEvents();
   EXPECT_EQ(rw->FocusControl(), rw->PitchersPane());
   EXPECT_EQ(rw->GetPanePlayer(), nullptr);  // Boston has no pitcher
+}
+
+// Each window opened from a list takes the keyboard: its list has the focus,
+// and the keys sent to the focus widget move its selection or open the next.
+TEST_F(PlayerListWindowsTest, WindowsOpenedFromAListTakeTheKeyboard) {
+  frame->Activate();
+  test::ProcessEvents();
+  auto focusIn = [](TWindow* list) {
+    QWidget* focus = QApplication::focusWidget();
+    return focus && list && focus == list->Widget();
+  };
+  auto press = [](int key) {
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    test::PressKey(focus, key);
+    test::ProcessEvents();
+  };
+  // The data-disk window: Enter opens its only organization.
+  frame->SendMessage(wm_OpenDataDisk, 0, ToLParam(Disk()));
+  test::ProcessEvents();
+  auto* dw = Child<TDataDiskEditWindow>();
+  ASSERT_NE(dw, nullptr);
+  EXPECT_TRUE(focusIn(dw->List()));
+  press(Qt::Key_Return);
+  // The organization window: Down goes from the American League to Boston,
+  // Enter opens Boston's roster.
+  auto* ow = Child<TOrganizationEditWindow>();
+  ASSERT_NE(ow, nullptr);
+  EXPECT_TRUE(focusIn(ow->List()));
+  EXPECT_EQ(ow->List()->GetSelIndex(), 0);
+  press(Qt::Key_Down);
+  EXPECT_EQ(ow->List()->GetSelIndex(), 1);
+  press(Qt::Key_Return);
+  TTeamRosterEdit* rw = Child<TTeamRosterEdit>();
+  ASSERT_NE(rw, nullptr);
+  EXPECT_TRUE(focusIn(rw->List()));
+  int row = rw->List()->GetSelIndex();
+  press(Qt::Key_Down);
+  EXPECT_EQ(rw->List()->GetSelIndex(), row + 1);
+  // View Players from the roster's menu.
+  rw->SendCommand(cm_JumpViewPlayers);
+  test::ProcessEvents();
+  TPlayerListEdit* pw = nullptr;
+  for (TWindow* c : frame->Children())
+    if (auto* w = dynamic_cast<TPlayerListEdit*>(c)) pw = w;
+  ASSERT_NE(pw, nullptr);
+  EXPECT_TRUE(focusIn(pw->List()));
+  row = pw->List()->GetSelIndex();
+  press(Qt::Key_Down);
+  EXPECT_EQ(pw->List()->GetSelIndex(), row + 1);
+}
+
+// An empty list still shows its focus row: blue while it has the focus,
+// else the window's fill framed in red.
+TEST_F(PlayerListWindowsTest, AnEmptyListDrawsItsFocusRow) {
+  const char* out = std::getenv("KT_SCREENSHOT_DIR");
+  frame->Activate();
+  test::ProcessEvents();
+  TOrganization* fresh = Disk()->NewOrganization("New Organization", "NO");
+  frame->SendMessage(wm_OpenOrganization, 0, ToLParam(fresh));
+  test::ProcessEvents();
+  auto* ow = Child<TOrganizationEditWindow>();
+  ASSERT_NE(ow, nullptr);
+  TTeamRosterEdit* rw = Roster(boston);  // Boston has no pitcher
+  ASSERT_NE(rw, nullptr);
+  struct Case {
+    const char* name;
+    TDataChildWindow* window;
+    TListBox* list;
+    TListBox* elsewhere;  // takes the focus away
+  };
+  const Case cases[] = {
+      {"empty_organization", ow, ow->List(), nullptr},
+      {"empty_pitchers_pane", rw, rw->PitchersPane(), rw->List()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(c.list->listWidget()->count(), 0);
+    c.window->Activate();
+    test::ProcessEvents();
+    c.list->SetFocus();
+    test::ProcessEvents();
+    ASSERT_TRUE(c.list->Widget()->hasFocus());
+    QWidget* viewport = c.list->listWidget()->viewport();
+    const int middle = (c.window->CharHeight() + 2) / 2;
+    QImage focused = viewport->grab().toImage();
+    EXPECT_EQ(focused.pixelColor(viewport->width() / 2, middle), ToQColor(c.window->Brush(2)));
+    if (c.elsewhere) c.elsewhere->SetFocus();
+    else rw->Activate();
+    test::ProcessEvents();
+    ASSERT_FALSE(c.list->Widget()->hasFocus());
+    QImage plain = viewport->grab().toImage();
+    EXPECT_EQ(plain.pixelColor(viewport->width() / 2, middle), ToQColor(c.window->Brush(1)));
+    EXPECT_EQ(plain.pixelColor(viewport->width() / 2, 0), ToQColor(c.window->Brush(3)));
+    if (out) {
+      focused.save(QString("%1/%2_focused.png").arg(out, c.name));
+      frame->FrameWidget()->grab().save(QString("%1/%2.png").arg(out, c.name));
+    }
+  }
 }
 
 TEST_F(PlayerListWindowsTest, ClosingEveryWindowLeavesTheStatusLineWithoutSubject) {
