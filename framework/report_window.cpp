@@ -243,7 +243,11 @@ void TReportWindow::CMPrint(TMessage&) {
 
 void PrintReportCopy(TWindow* main, TWindow* printParent, TReport& report) {
   TPrinter printer;
-  if (!printer.Setup(WidgetOf(main))) return;
+  // Owned by the top-level window the job is for, which the toolkit
+  // activates again when the dialog closes: the main window for an MDI
+  // child, an owned report window itself.
+  QWidget* parent = WidgetOf(printParent);
+  if (!printer.Setup(parent ? parent->window() : WidgetOf(main))) return;
   TWaitCursor wait;
   std::unique_ptr<TReport> clone = report.Clone();
   if (!clone) return;

@@ -78,9 +78,10 @@ class TReportWindow : public TMenuMDIChild {
 };
 
 // Prints a copy of `report` as the report windows do: the print dialog
-// owned by `main`, the printer font `main` answers to wm_GetPrintFont (the
-// default printing font otherwise), "Report Not Printed!" when the page has
-// no room; the job's dialogs are owned by `printParent`.
+// owned by the top-level window of `printParent` (`main` without one), the
+// printer font `main` answers to wm_GetPrintFont (the default printing font
+// otherwise), "Report Not Printed!" when the page has no room; the job's
+// dialogs are owned by `printParent`.
 void PrintReportCopy(TWindow* main, TWindow* printParent, TReport& report);
 
 // Prints `report` (made for printing; not cloned) in `printerFont` on the

@@ -12,6 +12,7 @@ namespace kt {
 
 TLeagueApp::TLeagueApp(int& argc, char** argv) : TGuardedApplication("CORVA", argc, argv) {
   playDays = PlayDaysArgument(argc, argv);
+  playManual = PlayManualArgument(argc, argv);
 }
 
 TLeagueApp::TLeagueApp() : TGuardedApplication("CORVA") {}
@@ -19,7 +20,10 @@ TLeagueApp::TLeagueApp() : TGuardedApplication("CORVA") {}
 void TLeagueApp::InitMainWindow() {
   if (!CheckNotRunning("KTPennwick", "Pennwick")) return;
   auto window = std::make_unique<TLeagueMainWindow>();
-  window->SetAutoPlay(playDays);
+  if (playManual)
+    window->SetManualPlay();
+  else
+    window->SetAutoPlay(playDays);
   SetMainWindow(std::move(window));
 }
 
@@ -37,6 +41,12 @@ int PlayDaysArgument(int argc, char** argv) {
   for (int i = 1; i + 1 < argc; ++i)
     if (std::strcmp(argv[i], "--play-days") == 0) return std::max(0, std::atoi(argv[i + 1]));
   return 0;
+}
+
+bool PlayManualArgument(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "--play-manual") == 0) return true;
+  return false;
 }
 
 }  // namespace kt

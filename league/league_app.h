@@ -4,7 +4,8 @@
 // and offers keys to the calendar's current accelerator table first.
 //
 // Command line: "Voice" (any case) is passed on to the game program;
-// "--play-days N" plays N days without a user and closes (see TAutoPlay).
+// "--play-days N" plays N days without a user and closes; "--play-manual"
+// plays one manual game so and closes (see TAutoPlay).
 
 #include <optional>
 
@@ -23,9 +24,12 @@ class TLeagueApp : public TGuardedApplication {
   std::optional<TExcludeList> GetExcludeList() override;
 
   int playDays = 0;
+  bool playManual = false;
 };
 
 // "--play-days N" of the program's arguments; 0 when absent or not a number.
 int PlayDaysArgument(int argc, char** argv);
+// "--play-manual" among the program's arguments.
+bool PlayManualArgument(int argc, char** argv);
 
 }  // namespace kt

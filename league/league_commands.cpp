@@ -42,6 +42,9 @@ namespace kt {
 namespace {
 
 constexpr std::uint16_t kMaskUnplayed = 1u << gsUnplayed;
+// Play-mode masks of the game lists.
+constexpr std::uint8_t kModeManual = 2;
+constexpr std::uint8_t kModeAutomatic = 4;
 constexpr std::size_t kCommandLineLimit = 127;
 
 void AppendCut(std::string& line, std::string_view piece) {
@@ -123,18 +126,26 @@ void TLeagueMainWindow::AdvanceLeftDay() {
   if (DayLeftComplete()) server_.AdvanceWhileComplete();
 }
 
-std::string TLeagueMainWindow::NothingToPlay() const {
+std::string TLeagueMainWindow::NothingToPlay(bool automatic) const {
   if (!org_) return "No organization is selected.";
   if (!Ready()) return "The organization has no schedule of two teams or more.";
   if (Protected()) return "The organization is protected.";
   if (schedule_->OpenGameCount() == 0) return "The season is over: no games are left to play.";
-  if (CurrentDayGames(4) == 0) {
+  if (CurrentDayGames(automatic ? kModeAutomatic : kModeManual) == 0) {
     std::string date;
     AppendMonthDayYear(date, schedule_->DateOfDay(schedule_->CurrentDay()), false);
-    return "Day " + std::to_string(schedule_->CurrentDay() + 1) + " (" + date +
-           ") has no automatic games left to play.";
+    return "Day " + std::to_string(schedule_->CurrentDay() + 1) + " (" + date + ") has no " +
+           (automatic ? "automatic" : "manual") + " games left to play.";
   }
   return {};
+}
+
+std::string TLeagueMainWindow::ManualGamesOnlyNote() const {
+  if (Active() || !Ready() || Protected() || DayLeftComplete() || CurrentDayGames(kModeAutomatic) > 0 ||
+      CurrentDayGames(kModeManual) == 0)
+    return {};
+  // A game is played automatically only when the computer manages both teams.
+  return "Manual games only: teams lack computer managers";
 }
 
 bool TLeagueMainWindow::UpdateMenuState(int command, std::string& text, int, int& checkState,
@@ -150,9 +161,9 @@ bool TLeagueMainWindow::UpdateMenuState(int command, std::string& text, int, int
     case 102:
       return editable && org_->DataDisk() && org_->DataDisk()->IsChanged();
     case 110:
-      return ready && !prot && (CurrentDayGames(4) > 0 || DayLeftComplete());
+      return ready && !prot && (CurrentDayGames(kModeAutomatic) > 0 || DayLeftComplete());
     case 111:
-      return ready && !prot && CurrentDayGames(2) > 0;
+      return ready && !prot && CurrentDayGames(kModeManual) > 0;
     case 120:
     case 121:
     case 122:
@@ -263,6 +274,8 @@ void TLeagueMainWindow::SetupCommands() {
       std::optional<TEditScope> editing;
       if (EditsOrganization(id)) editing.emplace(*this);
       action();
+      // What a command changed may change what can be played.
+      if (editing) InvalidateStatusPanel();
     });
   };
   guarded(101, [this] { CmLoadOrganization(); });
@@ -367,6 +380,7 @@ void TLeagueMainWindow::CmTeamManagement() {
 }
 
 void TLeagueMainWindow::CmLoadOrganization() {
+  DropShutdownMode(true);
   if (!PromptSaveOrganization()) return;
   if (RunSelectDialog(this, {}, 1, "CORVA", &selection_) != idOk) return;
   TWaitCursor wait;
@@ -437,6 +451,7 @@ void TLeagueMainWindow::CmDeleteGame() {
 }
 
 void TLeagueMainWindow::CmNextDay() {
+  DropShutdownMode(true);
   server_.AdvanceScheduleDay();
   calendar_.ScrollToDay(schedule_->CurrentDay());
   Invalidate(false);
@@ -447,6 +462,7 @@ void TLeagueMainWindow::CmNextIncompleteDay() {
                  "to the next day for which there are scheduled and unplayed games.",
                  "Confirm", mbOkCancel | mbIconQuestion) != idOk)
     return;
+  DropShutdownMode(true);
   {
     TWaitCursor wait;
     while (schedule_->OpenGameCount() > 0 && schedule_->DayComplete()) {
@@ -466,6 +482,7 @@ void TLeagueMainWindow::CmSeasonReset(bool initialize) {
                          : "All statistics for this organization WILL BE LOST and all games will be reset to "
                            "unplayed!  Confirm to continue.";
   if (MessageBox(text, "Warning !", mbOkCancel | mbIconExclamation) != idOk) return;
+  DropShutdownMode(true);
   TOrganization* org = org_;
   {
     TWaitCursor wait;
@@ -607,17 +624,20 @@ void TLeagueMainWindow::MouseDoubleClick(TMessage& msg) {
 
 void TLeagueMainWindow::StartAutoPlay() {
   if (autoPlay_.days <= 0) return;
-  AdvanceLeftDay();
-  autoPlay_.stopReason = NothingToPlay();
+  const bool automatic = !autoPlay_.manual;
+  if (automatic) AdvanceLeftDay();
+  autoPlay_.stopReason = NothingToPlay(automatic);
   if (!autoPlay_.stopReason.empty()) return EndAutoPlay();
-  CmPlay(true);
+  CmPlay(automatic);
 }
 
 void TLeagueMainWindow::CheckAutoPlay() {
   if (autoPlay_.days <= 0 || !autoPlay_.started || !schedule_) return;
-  if (schedule_->CurrentDay() - autoPlay_.startDay >= autoPlay_.days) {
+  // A manual game program plays one game and ends by itself.
+  const bool daysDone = !autoPlay_.manual && schedule_->CurrentDay() - autoPlay_.startDay >= autoPlay_.days;
+  if (daysDone) {
     shutdownMode_ = smEndOfGames;
-  } else if (autoPlay_.stopReason.empty() && !server_.AnyClaim()) {
+  } else if (!autoPlay_.manual && autoPlay_.stopReason.empty() && !server_.AnyClaim()) {
     // A day without automatic games, or the season's end: the game program
     // would be told to wait for ever.
     autoPlay_.stopReason = NothingToPlay();

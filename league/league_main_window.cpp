@@ -310,14 +310,30 @@ void TLeagueMainWindow::ReLayout() {
 }
 
 void TLeagueMainWindow::Paint(TDC& dc, bool, const TRect& rect) {
+  calendar_.Paint(dc, rect, PanelStatus());
+  PaintPanes(dc);
+}
+
+TCalendarStatus TLeagueMainWindow::PanelStatus() const {
   TCalendarStatus status;
   status.conversations = ConversationCount();
   status.unscheduled = unscheduledCount_;
   status.shutdownMode = shutdownMode_;
   status.gameProgram = gameProgramNote_;
-  status.notice = stopReason_.empty() ? notice_ : "Stopped: not saved";
-  calendar_.Paint(dc, rect, status);
-  PaintPanes(dc);
+  if (!stopReason_.empty())
+    status.notice = "Stopped: not saved";
+  else if (!notice_.empty())
+    status.notice = notice_;
+  else
+    status.notice = ManualGamesOnlyNote();
+  return status;
+}
+
+std::vector<std::string> TLeagueMainWindow::StatusPanelLines() {
+  std::unique_ptr<TDC> dc = schedule_ && IsCreated() ? GetDC() : nullptr;
+  if (!dc) return {};
+  dc->SelectFont(calendar_.boldFont);
+  return calendar_.StatusLines(*dc, PanelStatus());
 }
 
 void TLeagueMainWindow::HideSelection() {
@@ -369,7 +385,17 @@ void TLeagueMainWindow::ConversationsBegan() {
 
 void TLeagueMainWindow::ConversationsEnded() {
   ShowSelection();
+  DropShutdownMode(false);
+  InvalidateStatusPanel();
   CheckAutoPlay();
+}
+
+void TLeagueMainWindow::DropShutdownMode(bool atCommand) {
+  // Playing without a user stops the game program through the mode itself.
+  if (shutdownMode_ == smNone || !stopReason_.empty() || autoPlay_.days > 0 || Active()) return;
+  if (!atCommand && gamePrograms_->Running() > 0) return;
+  shutdownMode_ = smNone;
+  InvalidateStatusPanel();
 }
 
 void TLeagueMainWindow::SetGameProgramNote(const std::string& note) {
@@ -395,6 +421,7 @@ void TLeagueMainWindow::CheckSilence() {
 
 void TLeagueMainWindow::GameProgramEnded(const TGameProgramEnd& end) {
   SetGameProgramNote(end.normal ? "MOXAL ended" : "MOXAL ended abnormally");
+  DropShutdownMode(false);
   if (!end.normal && autoPlay_.started && autoPlay_.days > 0) {
     std::cerr << "corva: the game program ended abnormally (" << end.how << ")\n";
     autoPlay_.failed = true;

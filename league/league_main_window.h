@@ -51,11 +51,13 @@ inline constexpr int idSeriesPane = 1400, idGamesPane = 1401, idDatesPane = 1402
 
 // Plays a number of days without a user: Play Automatic Games at start-up,
 // and the window closes once the current day has moved on `days` times
-// (or nothing is left to play) and the game program has gone. When it
-// stops short it says why on the standard error; having played nothing,
-// the program ends with status 1.
+// (or nothing is left to play) and the game program has gone. With
+// `manual`, Play Manual Game instead, and the window closes once that game
+// program has gone. When it stops short it says why on the standard error;
+// having played nothing, the program ends with status 1.
 struct TAutoPlay {
   int days = 0;  // 0: off
+  bool manual = false;
   int startDay = 0;
   bool started = false;
   bool failed = false;  // a game program ended abnormally: the run ends with code 1
@@ -89,6 +91,11 @@ class TLeagueMainWindow : public TDDEWindow, private TGameServerView {
   TGameServer& Server() { return server_; }
   int GetShutdownMode() const { return shutdownMode_; }
   void SetAutoPlay(int days) { autoPlay_.days = days; }
+  // Plays one manual game without a user (see TAutoPlay).
+  void SetManualPlay() {
+    autoPlay_.days = 1;
+    autoPlay_.manual = true;
+  }
   // How long an open conversation may stay silent before the game program
   // is said to have stopped answering.
   void SetSilenceLimit(int ms) { silenceLimitMs_ = ms; }
@@ -97,6 +104,9 @@ class TLeagueMainWindow : public TDDEWindow, private TGameServerView {
   TListBox* Pane(int i) const { return panes_.at(static_cast<std::size_t>(i)); }
   // What the status panel says about the game program; empty for nothing.
   const std::string& GameProgramNote() const { return gameProgramNote_; }
+  // What the status panel shows now, and its lines.
+  TCalendarStatus PanelStatus() const;
+  std::vector<std::string> StatusPanelLines();
 
   // Organization binding.
   void BindOrganization();
@@ -175,8 +185,16 @@ class TLeagueMainWindow : public TDDEWindow, private TGameServerView {
   bool DayLeftComplete() const;
   // Moves such a day on as the final would have.
   void AdvanceLeftDay();
-  // Why Play Automatic Games has nothing to serve; empty when it has.
-  std::string NothingToPlay() const;
+  // Why the play command (automatic or manual) has nothing to serve; empty
+  // when it has.
+  std::string NothingToPlay(bool automatic = true) const;
+  // Why Play Automatic Games is off on a day with manual games left; empty
+  // otherwise.
+  std::string ManualGamesOnlyNote() const;
+  // A stop asked of the game programs ends with them: once none is served
+  // or running (or, `atCommand`, at a command that runs only then), the
+  // mode goes back to none. A stop because a final could not be kept stays.
+  void DropShutdownMode(bool atCommand);
 
   // Commands (league_commands.cpp).
   void SetupCommands();

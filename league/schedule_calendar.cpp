@@ -249,21 +249,7 @@ void TScheduleCalendar::MakeFirstDay(int day) {
 
 // ---- painting
 
-void TScheduleCalendar::Paint(TDC& dc, const TRect& update, const TCalendarStatus& status) {
-  dc.SelectFont(boldFont);
-  std::string titleText = "(No Organization)";
-  if (org) {
-    titleText = (org->DataDisk() ? org->DataDisk()->DirName() : std::string("(None)")) + " - " +
-                org->NameString(0);
-    if (org->IsProtected())
-      titleText += "(PROTECTED)";
-    else if (org->Rules())
-      titleText += "(r)";
-  }
-  DrawPanel(dc, title, 3 * borderWidth, kBlue, kYellow, titleText, dtCenter | dtVCenter);
-  if (!schedule) return;
-
-  // Status panel.
+std::vector<std::string> TScheduleCalendar::StatusLines(TDC& dc, const TCalendarStatus& status) const {
   std::vector<std::string> lines;
   auto counted = [](int n, const char* what) {
     std::string s = std::to_string(n);
@@ -283,6 +269,25 @@ void TScheduleCalendar::Paint(TDC& dc, const TRect& update, const TCalendarStatu
   }
   // The panel has room for three lines.
   if (lines.size() > 3) lines.resize(3);
+  return lines;
+}
+
+void TScheduleCalendar::Paint(TDC& dc, const TRect& update, const TCalendarStatus& status) {
+  dc.SelectFont(boldFont);
+  std::string titleText = "(No Organization)";
+  if (org) {
+    titleText = (org->DataDisk() ? org->DataDisk()->DirName() : std::string("(None)")) + " - " +
+                org->NameString(0);
+    if (org->IsProtected())
+      titleText += "(PROTECTED)";
+    else if (org->Rules())
+      titleText += "(r)";
+  }
+  DrawPanel(dc, title, 3 * borderWidth, kBlue, kYellow, titleText, dtCenter | dtVCenter);
+  if (!schedule) return;
+
+  // Status panel.
+  const std::vector<std::string> lines = StatusLines(dc, status);
   dc.FillRect(statusPanel, kBlack);
   if (!lines.empty()) {
     TRect frame = statusPanel;

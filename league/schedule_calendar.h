@@ -71,6 +71,8 @@ class TScheduleCalendar {
   // Lays the calendar out in `clientRect` with the fonts measured on `dc`.
   void Layout(TDC& dc, const TRect& clientRect, int scrollBarWidth);
   void Paint(TDC& dc, const TRect& update, const TCalendarStatus& status);
+  // The status panel's lines, top down, in the bold font selected into `dc`.
+  std::vector<std::string> StatusLines(TDC& dc, const TCalendarStatus& status) const;
 
   // Rows of teams, in standings order.
   const std::vector<TRow>& TeamRows() const { return teamRows_; }

@@ -31,7 +31,9 @@ void CorvaProcessTest::TearDown() {
   PlayableLeagueTest::TearDown();
 }
 
-void CorvaProcessTest::StartCorva(int days) {
+void CorvaProcessTest::StartCorva(int days) { StartCorvaWith({"--play-days", QString::number(days)}); }
+
+void CorvaProcessTest::StartCorvaWith(const QStringList& arguments) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("KT_WINDIR", QString::fromStdString(winDir().string()));
   env.insert("KT_DDE_DIR", QString::fromStdString(ddeDir().string()));
@@ -44,7 +46,7 @@ void CorvaProcessTest::StartCorva(int days) {
   env.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.string()));
   corva_.setProcessEnvironment(env);
   corva_.setProcessChannelMode(QProcess::MergedChannels);
-  corva_.start(KT_CORVA_EXE, {"--play-days", QString::number(days)});
+  corva_.start(KT_CORVA_EXE, arguments);
   ASSERT_TRUE(corva_.waitForStarted(5000));
 }
 void CorvaProcessTest::FinishCorva() {

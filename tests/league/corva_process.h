@@ -23,6 +23,8 @@ class CorvaProcessTest : public PlayableLeagueTest {
   void TearDown() override;
 
   void StartCorva(int days);
+  // With these arguments in place of "--play-days".
+  void StartCorvaWith(const QStringList& arguments);
   // Waits for corva to end by itself, with exit code 0.
   void FinishCorva();
   // Waits for corva to end by itself; its exit code, -1 when it did not end

@@ -24,10 +24,12 @@
 #include "platform/message_box.h"
 #include "platform/qt/accel_table.h"
 #include "platform/qt/control.h"
+#include "platform/stream.h"
 #include "season/boxscore_files.h"
 #include "season/game.h"
 #include "season/schedule.h"
 #include "season/schedule_game_list.h"
+#include "tests/league/league_pictures.h"
 #include "tests/league/league_window_test.h"
 #include "tests/support/dde_dir_test.h"
 #include "tests/support/qt_test_util.h"
@@ -360,6 +362,103 @@ TEST_F(LeagueCommandsTest, APaneWithTheFocusKeepsTheListKeys) {
   EXPECT_EQ(downCommand(), 0) << "the pane keeps Down";
   window_->Pane(1)->SendMessage(WM_KILLFOCUS);
   EXPECT_NE(downCommand(), 0);
+}
+
+// Play Automatic Games needs a game whose teams the computer manages both:
+// on a day without one it is off, and the status panel says why.
+TEST_F(LeagueCommandsTest, ADayOfManualGamesOnlySaysWhyAutomaticPlayIsOff) {
+  Open();
+  const std::unique_ptr<TGameList> day = Schedule().GamesOfDay(Schedule().CurrentDay(), 1u << gsUnplayed, 0xFF);
+  ASSERT_EQ(day->Count(), 2);
+  // Each step plays one more team by hand, the home team of game `manualHome`.
+  const struct {
+    const char* name;
+    int manualHome;  // -1 none
+    bool automatic, manual, note;
+  } steps[] = {
+      {"every team managed by the computer", -1, true, false, false},
+      {"one game's team played by hand", 0, true, true, false},
+      {"a team of every game played by hand", 1, false, true, true},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    if (step.manualHome >= 0) {
+      ASSERT_NO_FATAL_FAILURE(test::PlayTeamManually(*window_->Organization(), day->At(step.manualHome)->homeId));
+    }
+    window_->Invalidate();
+    test::ProcessEvents();
+    EXPECT_EQ(Enabled(110), step.automatic);
+    EXPECT_EQ(Enabled(111), step.manual);
+    std::string shown;
+    for (const std::string& line : window_->StatusPanelLines()) shown += line + " ";
+    EXPECT_EQ(shown.find("Manual games only"), step.note ? 0u : std::string::npos) << shown;
+    if (step.note) {
+      EXPECT_NE(shown.find("computer managers"), std::string::npos) << shown;
+      test::SavePicture(*window_, "corva-manual-games-only.png");
+    }
+  }
+  // While a game is played the panel counts it instead.
+  ASSERT_TRUE(client_.Start({"connect KTPennwick Games", "hold"}, ddeDir().string()));
+  ASSERT_TRUE(client_.WaitForAnswers(1));
+  EXPECT_EQ(window_->PanelStatus().notice, "");
+}
+
+// A stop asked of the game program ends with it: once it has gone, the
+// status panel no longer shows the stop, through the commands that follow,
+// and still says how the game program ended.
+TEST_F(LeagueCommandsTest, AStopAskedGoesFromTheStatusPanelWithTheGameProgram) {
+  const struct {
+    const char* name;
+    int stop;
+    const char* stopLine;
+    std::function<void(TLeagueMainWindow&)> then;
+  } cases[] = {
+      {"end of games, nothing after", 121, "Stop at end of games...", nullptr},
+      {"end of day, Next Day", 122, "Stop at end of day...",
+       [](TLeagueMainWindow& w) {
+         test::FinishCurrentDay(*w.Organization());
+         w.SendCommand(325);
+       }},
+      {"end of games, Load Organization", 121, "Stop at end of games...",
+       [](TLeagueMainWindow& w) {
+         DialogAnswer ok(idOk);
+         w.SendCommand(101);
+       }},
+      {"end of day, Initialize Schedule", 122, "Stop at end of day...",
+       [](TLeagueMainWindow& w) {
+         SetNextAnswer(idOk);
+         w.SendCommand(331);
+       }},
+  };
+  auto shown = [this] {
+    std::string text;
+    for (const std::string& line : window_->StatusPanelLines()) text += line + "|";
+    return text;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open();
+    ClearMessageBoxes();
+    const TGameListItem g = SelectFirstGame();
+    TMemoryStream claim;
+    claim.Put(&g);
+    test::TScriptClient program;
+    ASSERT_TRUE(program.Start({"connect KTPennwick Games", "poke PkRequestGame " + test::ToHex(claim.Data()), "hold"},
+                              ddeDir().string()));
+    ASSERT_TRUE(program.WaitForAnswers(2));
+    window_->SendCommand(c.stop);
+    EXPECT_NE(shown().find(c.stopLine), std::string::npos) << shown();
+    // The game program goes in the middle of its game.
+    program.Kill();
+    ASSERT_TRUE(test::WaitFor([&] { return window_->ConversationCount() == 0; }));
+    if (c.then) c.then(*window_);
+    test::ProcessEvents();
+    EXPECT_EQ(window_->GetShutdownMode(), smNone);
+    EXPECT_EQ(shown().find("Stop at end"), std::string::npos) << shown();
+    if (!c.then) EXPECT_NE(shown().find("MOXAL stopped answering"), std::string::npos) << shown();
+    window_.reset();
+    Reload();
+  }
 }
 
 TEST(DateRangeLineTest, LengthFirstDateAndEnd) {

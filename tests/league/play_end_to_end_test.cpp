@@ -16,6 +16,8 @@
 
 #include "data/data_disk.h"
 #include "data/organization.h"
+#include "season/boxscore.h"
+#include "season/game.h"
 #include "season/manager_file.h"
 #include "season/schedule.h"
 #include "season/schedule_game_list.h"
@@ -77,6 +79,43 @@ TEST_F(PlayKilledTest, KilledInTheMiddleOfADayLosesNoGameAndCountsNoneTwice) {
   StartCorva(1);
   FinishCorva();
   ExpectSeasonMatchesBoxscores(1);
+}
+
+// One team played by hand: Play Manual Game (at start-up) starts the game
+// program in its manual mode, which plays that team's game of the day and
+// ends; the day's automatic game stays for automatic play.
+TEST_F(PlayEndToEndTest, PlayManualGamePlaysTheDaysManualGame) {
+  TSchedule& s = *Org()->Schedule();
+  const int day = s.CurrentDay();
+  std::unique_ptr<TGameList> games = s.GamesOfDay(day, 1u << gsUnplayed, 0xFF);
+  ASSERT_EQ(games->Count(), 2);
+  const TGameListItem manual = *games->At(0), automatic = *games->At(1);
+  ASSERT_NO_FATAL_FAILURE(test::PlayTeamManually(*Org(), manual.visitorId));
+  ASSERT_EQ(s.PlayMode(manual.homeId, day, manual.gameOfDay), 1);
+  ASSERT_EQ(s.PlayMode(automatic.homeId, day, automatic.gameOfDay), 2);
+  Org()->DataDisk()->SaveChanges();
+  Reload();
+  StartCorvaWith({"--play-manual"});
+  std::string output;
+  ASSERT_EQ(CorvaEnded(output), 0) << output;
+  EXPECT_NE(output.find("(day " + std::to_string(day) + ", game 1)"), std::string::npos) << output;
+
+  Reload();
+  TSchedule& after = *Org()->Schedule();
+  EXPECT_EQ(after.CurrentDay(), day);
+  EXPECT_TRUE(IsFinalStatus(after.GameStatus(manual.homeId, day, manual.gameOfDay)));
+  const TGameResult* result = after.GameResult(manual.homeId, day, manual.gameOfDay);
+  ASSERT_NE(result, nullptr);
+  EXPECT_TRUE(result->Applied());
+  EXPECT_NE(after.LoadBoxscore(manual.homeId, day, manual.gameOfDay), nullptr);
+  EXPECT_EQ(after.GameStatus(automatic.homeId, day, automatic.gameOfDay), gsUnplayed);
+  EXPECT_EQ(FinalGamesOnDisk(), 1);
+
+  // A second run finds no manual game left: it says so and ends with 1.
+  Reload();
+  StartCorvaWith({"--play-manual"});
+  EXPECT_EQ(CorvaEnded(output), 1) << output;
+  EXPECT_NE(output.find("has no manual games left to play"), std::string::npos) << output;
 }
 
 // The day's last final kept, and corva killed in the save before the day

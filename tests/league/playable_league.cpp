@@ -15,6 +15,7 @@
 #include "season/apply_game.h"
 #include "season/boxscore.h"
 #include "season/game.h"
+#include "season/manager_file.h"
 #include "season/schedule.h"
 #include "season/boxscore_files.h"
 #include "season/schedule_game_list.h"
@@ -47,6 +48,7 @@ void PlayableLeagueTest::SetUp() {
   options.gamesPerTeam = 24;
   options.computerManagers = true;
   std::ofstream(install / kSampleManagerFile, std::ios::binary) << SampleManagerFileBytes();
+  std::ofstream(install / kSampleManualManagerFile, std::ios::binary) << SampleManualManagerFileBytes();
   const TInstallResult installed = InstallSampleSeason(options, dir() / "sample");
   ASSERT_TRUE(installed.ok) << installed.error;
   diskNumber_ = installed.number;
@@ -112,6 +114,19 @@ std::string RunningScoreHex(const TGameListItem& game) {
   h.result.SetSide(1, v);
   h.result.SetSide(2, hs);
   return ToHex(h.Bytes());
+}
+
+void PlayTeamManually(TOrganization& org, std::int16_t teamId) {
+  TSchedule& s = *org.Schedule();
+  const TTeamSchedule* ts = s.FindTeamSchedule(teamId);
+  ASSERT_NE(ts, nullptr);
+  std::unique_ptr<TManagerFile> manager = TManagerFile::Init(0, "", kSampleManualManagerId, 0);
+  ASSERT_NE(manager, nullptr);
+  manager->SetUse(0);
+  ASSERT_EQ(manager->Use(), 0);
+  auto clone = [](const TLineupCollection* list) { return list ? list->Clone() : nullptr; };
+  s.SetTeamLists(teamId, std::move(manager), clone(ts->Rotation()), clone(ts->LineupsVsRight()),
+                 clone(ts->LineupsVsLeft()));
 }
 
 void FinishCurrentDay(TOrganization& org) {

@@ -1,7 +1,7 @@
 #pragma once
 // A small generated season for the league tests: one league of four teams
 // managed by the computer, installed into a fresh settings directory (the
-// manager file in the install directory), and a playable copy of its
+// manager files in the install directory), and a playable copy of its
 // organization remembered in section COMMON. KT_DDE_DIR points into the
 // temporary directory too.
 
@@ -42,6 +42,10 @@ class PlayableLeagueTest : public TempDirTest {
 std::string FinalScoreHex(TOrganization& org, const TGameListItem& game, std::int16_t boxVisitor = 0);
 // A running score (status 3, third inning) of the game, in hex.
 std::string RunningScoreHex(const TGameListItem& game);
+
+// The team gets the sample's manager for manual play, used manually, and
+// keeps its lists: its games are manual games. Not saved.
+void PlayTeamManually(TOrganization& org, std::int16_t teamId);
 
 // Plays every game of the current day in memory as the game server keeps a
 // final (boxscore file, result, apply) without moving the day on, as a

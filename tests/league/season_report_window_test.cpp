@@ -8,6 +8,9 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QDialog>
+#include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -191,6 +194,31 @@ TEST_F(SeasonReportWindowTest, PlayedGamesBoxscoreAndADamagedOne) {
   ASSERT_FALSE(ShownMessages().empty());
   EXPECT_EQ(ShownMessages().back().caption, "Error");
   EXPECT_NE(ShownMessages().back().text.find(path), std::string::npos);
+}
+
+// A report window stays above the main window that owns it, also through
+// printing: the print dialog belongs to the report window, which the
+// toolkit activates again when the dialog closes.
+TEST_F(SeasonReportWindowTest, PrintingKeepsTheReportWindowAboveItsOwner) {
+  TSeasonReportWindow* w = OpenScheduleSummaryWindow(owner_.get(), nullptr, Org());
+  ASSERT_NE(w, nullptr);
+  test::ProcessEvents();
+  QWidget* frame = w->FrameWidget();
+  ASSERT_NE(frame->windowHandle(), nullptr);
+  EXPECT_EQ(frame->windowHandle()->transientParent(), owner_->FrameWidget()->windowHandle());
+  QWidget* dialogOwner = nullptr;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    dialogOwner = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+    dialog->reject();
+  });
+  watch.start(25);
+  w->SendCommand(cm_ReportPrint);
+  watch.stop();
+  EXPECT_EQ(dialogOwner, frame) << "owned by " << (dialogOwner == owner_->FrameWidget() ? "the main window" : "another");
+  EXPECT_EQ(owner_->asked, 0) << "cancelled before the printer font was asked";
 }
 
 }  // namespace

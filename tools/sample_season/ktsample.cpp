@@ -15,7 +15,8 @@ void Usage() {
                        "  --seed N     the season made from seed N (default 1)\n"
                        "  --year YYYY  the season year, 1901..2099 (default 1994)\n"
                        "  --computer-managers\n"
-                       "               every team managed by the computer (MGR00001.DCT)\n");
+                       "               every team managed by the computer (MGR00001.DCT),\n"
+                       "               and a manager for manual play (MGR00002.DCT)\n");
 }
 
 template <class T>

@@ -28,14 +28,21 @@ struct TSampleOptions {
   int freeAgentsPerTeam = 4;  // players on no roster
   // Every team managed by the sample's computer manager (MGR00001.DCT,
   // written beside the other files), so that its games play automatically.
+  // The manager a person can play a team with (MGR00002.DCT) is written
+  // too; no team starts with him.
   bool computerManagers = false;
 };
 
-// The computer manager's file name and its bytes (a header the suite
-// accepts: format 100, a 128-byte descriptor of kind 2, any data disk).
+// The managers' file names and their bytes (a header the suite accepts:
+// format 100, a 128-byte descriptor, any data disk). The computer manager
+// is of kind 2 (the computer only); the second one of kind 3, which a team
+// may use in manual or automatic play.
 inline constexpr const char* kSampleManagerFile = "MGR00001.DCT";
 inline constexpr const char* kSampleManagerId = "00001";
 std::string SampleManagerFileBytes();
+inline constexpr const char* kSampleManualManagerFile = "MGR00002.DCT";
+inline constexpr const char* kSampleManualManagerId = "00002";
+std::string SampleManualManagerFileBytes();
 
 // Roster places (1-based) by the part a player has on his team.
 namespace sample_roster {

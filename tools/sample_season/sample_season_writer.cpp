@@ -65,20 +65,23 @@ void Append(std::string& out, const Rec& rec) {
   out.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
-}  // namespace
-
 // MGR<id>.DCT as far as the suite reads it: format (u16 100), descriptor
-// size (u16 128), 12 zero bytes, then the descriptor: the manager's name at
-// +0, data disk (u16 0: any) at +68, kind (2: computer only) at +72.
-std::string SampleManagerFileBytes() {
+// size (u16 128), 12 zero bytes, then the descriptor: the manager's name in
+// two 16-byte parts at +0, data disk (u16 0: any) at +68, kind at +72.
+std::string ManagerFileBytes(const std::string& name, char kind) {
   std::string bytes(16 + 128, '\0');
   bytes[0] = 100;
   bytes[2] = static_cast<char>(128);
-  const std::string name = "Sample Computer Manager";
   bytes.replace(16, name.size(), name);
-  bytes[16 + 72] = 2;
+  bytes[16 + 72] = kind;
   return bytes;
 }
+
+}  // namespace
+
+std::string SampleManagerFileBytes() { return ManagerFileBytes("Sample Computer Manager", 2); }
+
+std::string SampleManualManagerFileBytes() { return ManagerFileBytes("Sample Manual   Manager", 3); }
 
 bool WriteSampleSeason(const TSampleSeason& season, const fs::path& dir, std::string& error) {
   std::error_code ec;
@@ -108,7 +111,9 @@ bool WriteSampleSeason(const TSampleSeason& season, const fs::path& dir, std::st
   bool managed = false;
   for (const TSampleOrganization& org : season.organizations)
     for (const TTeamScheduleData& t : org.schedule.teams) managed = managed || !t.computerManager.empty();
-  if (managed && !writer.Put(kSampleManagerFile, SampleManagerFileBytes())) return false;
+  if (managed && (!writer.Put(kSampleManagerFile, SampleManagerFileBytes()) ||
+                  !writer.Put(kSampleManualManagerFile, SampleManualManagerFileBytes())))
+    return false;
   for (std::size_t i = 0; i < season.organizations.size(); ++i) {
     if (!writer.Put("SCHEDULE." + ThreeDigits(static_cast<int>(i + 1)),
                     ScheduleFileBytes(season.organizations[i].schedule)))

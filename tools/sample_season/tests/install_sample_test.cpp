@@ -18,6 +18,8 @@
 #include "data/player_list.h"
 #include "data/team.h"
 #include "platform/profile.h"
+#include "season/game.h"
+#include "season/manager_file.h"
 #include "season/rules.h"
 #include "season/schedule.h"
 #include "tests/support/file_bytes.h"
@@ -37,6 +39,7 @@ class InstallSampleTest : public test::TempDirTest {
     OrganizationUnitInit();
     RulesUnitInit();
     ScheduleUnitInit();
+    ManagerUnitInit();
     fs::create_directories(InstallDir());
     WritePrivateProfileString(ini::kCommon, ini::kInstallPath, InstallDir().c_str(), kIniFileName);
     FreeDataDisks();
@@ -176,6 +179,47 @@ TEST_F(InstallSampleTest, ReinstallAfterTheDiskDirectoryWasRemoved) {
   ASSERT_NE(DataDisks()->Search(season_.diskNumber), nullptr);
   // The entry was written by the first installation and is not written again.
   EXPECT_EQ(IniText(), iniBefore);
+}
+
+// With computer managers every team starts managed by the computer, and a
+// second manager lets a person play a team: a team may choose either, the
+// second in manual play too.
+TEST_F(InstallSampleTest, ComputerManagersAndOneForManualPlay) {
+  TSampleOptions options;
+  options.computerManagers = true;
+  season_ = MakeSampleSeason(options);
+  std::string error;
+  ASSERT_TRUE(WriteSampleSeason(season_, SourceDir(), error)) << error;
+  // As ktinstall does: the managers go to the install directory.
+  for (const char* file : {kSampleManagerFile, kSampleManualManagerFile})
+    fs::copy_file(SourceDir() / file, InstallDir() / file);
+  TDiskInstaller installer(kIniFileName);
+  installer.Examine(SourceDir());
+  ASSERT_TRUE(installer.Install("", "").ok);
+  TOrganization* org = DataDisks()->Search(season_.diskNumber)->Organizations()->Search(1);
+  ASSERT_NE(org, nullptr);
+
+  const std::unique_ptr<TManagerList> managers = NewManagerList(*static_cast<TTeam*>(org->ListOf(ntTeam)->At(0)));
+  ASSERT_EQ(managers->Count(), 2);
+  const TManagerFile& computer = *managers->At(0);
+  const TManagerFile& either = *managers->At(1);
+  EXPECT_EQ(computer.Id(), kSampleManagerId);
+  EXPECT_EQ(computer.AllowedUses(), 1u << 1) << "the computer only";
+  EXPECT_EQ(either.Id(), kSampleManualManagerId);
+  EXPECT_EQ(either.Name(0) + ", " + either.Name(1), "Sample Manual, Manager");
+  EXPECT_TRUE(either.AllowedUses() & (1u << 0)) << "manual play";
+  EXPECT_TRUE(either.AllowedUses() & (1u << 1)) << "automatic play";
+
+  TSchedule* schedule = org->Schedule();
+  ASSERT_NE(schedule, nullptr);
+  for (const TTeamSchedule* ts : schedule->TeamSchedules()) {
+    ASSERT_NE(ts->Manager(), nullptr);
+    EXPECT_EQ(ts->Manager()->Id(), kSampleManagerId);
+    EXPECT_EQ(ts->Manager()->Use(), 1);
+  }
+  const int day = schedule->CurrentDay();
+  EXPECT_GT(schedule->CountGamesOfDay(day, 1u << gsUnplayed, 4), 0);
+  EXPECT_EQ(schedule->CountGamesOfDay(day, 1u << gsUnplayed, 2), 0);
 }
 
 TEST_F(InstallSampleTest, ChangedPlayerFileMakesANewUnprotectedDisk) {
