@@ -7,11 +7,15 @@
 
 #include "data/ini_settings.h"
 #include "league/league_main_window.h"
+#include "platform/message_box.h"
+#include "platform/qt/qt_message_box.h"
 
 namespace kt {
 
 TLeagueApp::TLeagueApp(int& argc, char** argv) : TGuardedApplication("CORVA", argc, argv) {
   playDays = PlayDaysArgument(argc, argv);
+  // Without a user nobody would close a box.
+  if (playDays > 0) SetMessageBoxHandler(&TQtMessageBox::Unattended);
 }
 
 TLeagueApp::TLeagueApp() : TGuardedApplication("CORVA") {}

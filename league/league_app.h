@@ -4,7 +4,8 @@
 // and offers keys to the calendar's current accelerator table first.
 //
 // Command line: "Voice" (any case) is passed on to the game program;
-// "--play-days N" plays N days without a user and closes (see TAutoPlay).
+// "--play-days N" plays N days without a user and closes (see TAutoPlay);
+// its boxes then go to the error output.
 
 #include <optional>
 
