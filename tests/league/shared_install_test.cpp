@@ -1,6 +1,7 @@
 // Without InstallPath in section COMMON the programs and tools, each built
 // in a folder of its own, find the same installed disks: ktinstall installs
-// the sample season, corva plays a day of it and ktreport reports on it.
+// the sample season, corva plays a day of it, ktreport reports on it and
+// bravelto opens on it.
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -23,8 +24,9 @@ namespace fs = std::filesystem;
 class SharedInstallTest : public test::TempDirTest {
  protected:
   // Runs `exe` to its end (at most two minutes); its exit code, -1 when it did not end normally.
-  int Run(const char* exe, const QStringList& args, std::string& output) {
+  int Run(const char* exe, const QStringList& args, std::string& output, int quitAfterMs = 0) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (quitAfterMs > 0) env.insert("KT_QUIT_AFTER_MS", QString::number(quitAfterMs));
     env.insert("KT_WINDIR", QString::fromStdString(winDir().string()));
     const fs::path dde = dir() / "dde";
     fs::create_directories(dde);
@@ -66,6 +68,11 @@ TEST_F(SharedInstallTest, ProgramsInTheirOwnFoldersShareTheInstalledDisks) {
   EXPECT_EQ(Run(KT_CORVA_EXE, {"--play-days", "1"}, out), 0) << out;
   EXPECT_EQ(Run(KT_KTREPORT_EXE, {"--type", "1"}, out), 0) << out;
   EXPECT_NE(out.find("Shared League"), std::string::npos) << out;
+  // The draft program keeps the remembered disk at its exit only when it finds it.
+  const std::string remembered = ReadIniString(ini::kCommon, ini::kDefaultDataDisk, "");
+  ASSERT_FALSE(remembered.empty());
+  EXPECT_EQ(Run(KT_BRAVELTO_EXE, {}, out, 200), 0) << out;
+  EXPECT_EQ(ReadIniString(ini::kCommon, ini::kDefaultDataDisk, ""), remembered);
 }
 
 }  // namespace
