@@ -4,6 +4,7 @@
 
 #include "data/str_utils.h"
 #include "platform/files.h"
+#include "platform/profile.h"
 
 namespace kt {
 namespace {
@@ -86,9 +87,13 @@ std::string InstallFilePath(std::string_view name, std::string_view extension) {
     fs::path full = fs::absolute(fs::path(dir), ec);
     dir = (ec ? fs::path(dir) : full.lexically_normal()).string();
   } else {
+    // One folder for every program and tool of the suite, wherever each is
+    // built or copied to; made on first use.
+    const fs::path folder = SettingsDir() / kDefaultInstallFolder;
     std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    dir = ec ? fs::current_path(ec).string() : exe.parent_path().string();
+    fs::create_directories(folder, ec);
+    fs::path full = fs::absolute(folder, ec);
+    dir = (ec ? folder : full.lexically_normal()).string();
   }
   if (dir.empty() || dir.back() != '/') dir += '/';
   dir += name;

@@ -96,9 +96,10 @@ std::optional<TExcludeList> ReadExcludeList(const char* section);
 // nothing for a null list.
 bool WriteExcludeList(const char* section, const TExcludeList* list);
 
-// The install directory (COMMON/InstallPath made absolute, else the
-// directory of the running program), ending in '/', then `name` and
-// `extension` as given.
+// The install directory (COMMON/InstallPath made absolute, else the folder
+// kDefaultInstallFolder of the settings directory, shared by all programs
+// and made when missing), ending in '/', then `name` and `extension` as given.
+inline constexpr char kDefaultInstallFolder[] = "install";
 std::string InstallFilePath(std::string_view name = {}, std::string_view extension = {});
 
 }  // namespace kt

@@ -393,7 +393,7 @@ bool TDraftMainWindow::CanClose() {
 
 void TDraftMainWindow::SavePlacement() {
   if (!FrameWidget()) return;
-  TRect r = GetWindowRect();
+  TRect r = GetPlacementRect();
   placement_ = {r.left, r.top, r.Width(), r.Height()};
 }
 

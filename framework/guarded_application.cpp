@@ -15,18 +15,19 @@ TGuardedApplication::TGuardedApplication(std::string_view title, int& argc, char
 TGuardedApplication::TGuardedApplication(std::string_view title)
     : TApplication(title), title_(title.substr(0, kTitleMax)) {}
 
+TGuardedApplication::~TGuardedApplication() = default;
+
 bool TGuardedApplication::CheckNotRunning(std::string_view ownClass, std::string_view title) {
   if (!ownClass.empty()) ownClass_ = std::string(ownClass.substr(0, kClassMax));
   if (!title.empty()) title_ = std::string(title.substr(0, kTitleMax));
   found_.reset();
+  claim_.reset();
   std::optional<TExcludeList> list = GetExcludeList();
   if (!list) return true;
-  for (const std::string& windowClass : *list) {
-    if (auto found = kt::FindWindow(windowClass)) {
-      found_ = std::move(found);
-      break;
-    }
-  }
+  // The claim comes with the check, so that of programs started together one runs.
+  TInstanceCheck check = ClaimUnlessRunning(ownClass_, title_, *list);
+  claim_ = std::move(check.claim);
+  found_ = std::move(check.found);
   return !found_;
 }
 

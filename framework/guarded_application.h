@@ -1,8 +1,9 @@
 #pragma once
 // The application base of the draft and league programs: it refuses to
-// start while a main window of any class of the program's exclusion list
-// exists, says why, and brings that window forward.
+// start while a program of any class of the program's exclusion list runs,
+// says why, and brings that program's window forward.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,9 +19,12 @@ class TGuardedApplication : public TApplication {
   TGuardedApplication(std::string_view title, int& argc, char** argv);
   // On the toolkit's application object that already exists (tests).
   explicit TGuardedApplication(std::string_view title);
+  ~TGuardedApplication() override;
 
   // Stores the own class (31 characters) and title (127) when given; true
-  // when no window of the exclusion list exists. The programs call it when
+  // when no program of the exclusion list runs (its main window exists or
+  // it has claimed its class), and then the own class is claimed for as
+  // long as the application lives. The programs call it when
   // they make their main window and make none when it answers false.
   virtual bool CheckNotRunning(std::string_view ownClass, std::string_view title);
   // The program's exclusion list; nullopt: no check.
@@ -38,6 +42,7 @@ class TGuardedApplication : public TApplication {
   std::string title_;
   std::string ownClass_;
   std::optional<TFoundWindow> found_;
+  std::unique_ptr<TInstanceClaim> claim_;
 };
 
 }  // namespace kt

@@ -7,12 +7,16 @@
 
 #include "data/ini_settings.h"
 #include "league/league_main_window.h"
+#include "platform/message_box.h"
+#include "platform/qt/qt_message_box.h"
 
 namespace kt {
 
 TLeagueApp::TLeagueApp(int& argc, char** argv) : TGuardedApplication("CORVA", argc, argv) {
   playDays = PlayDaysArgument(argc, argv);
   playManual = PlayManualArgument(argc, argv);
+  // Without a user nobody would close a box.
+  if (playDays > 0 || playManual) SetMessageBoxHandler(&TQtMessageBox::Unattended);
 }
 
 TLeagueApp::TLeagueApp() : TGuardedApplication("CORVA") {}

@@ -5,7 +5,8 @@
 //
 // Command line: "Voice" (any case) is passed on to the game program;
 // "--play-days N" plays N days without a user and closes; "--play-manual"
-// plays one manual game so and closes (see TAutoPlay).
+// plays one manual game so and closes (see TAutoPlay). Their boxes then go
+// to the error output.
 
 #include <optional>
 

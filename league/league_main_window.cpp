@@ -99,7 +99,7 @@ void TLeagueMainWindow::ReadSettings() {
 
 void TLeagueMainWindow::WriteSettings() {
   const char* s = ini::kPennwick;
-  const TRect r = GetWindowRect();
+  const TRect r = GetPlacementRect();
   WriteIniInt(s, ini::kOrgX, r.left);
   WriteIniInt(s, ini::kOrgY, r.top);
   WriteIniInt(s, ini::kWidth, r.Width());

@@ -436,7 +436,7 @@ void TStatsMainWindow::LoadSettings() {
 
 void TStatsMainWindow::SaveSettings() {
   selection_.SaveToIni(kIniFileName, ini::kCommon);
-  TRect r = IsCreated() ? GetWindowRect() : TRect{Attr.x, Attr.y, Attr.x + Attr.w, Attr.y + Attr.h};
+  TRect r = IsCreated() ? GetPlacementRect() : TRect{Attr.x, Attr.y, Attr.x + Attr.w, Attr.y + Attr.h};
   WriteKey("OrgX", std::to_string(r.left));
   WriteKey("OrgY", std::to_string(r.top));
   WriteKey("Width", std::to_string(r.Width()));

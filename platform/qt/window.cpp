@@ -593,6 +593,13 @@ TRect TWindow::GetWindowRect() const {
   return {origin.x(), origin.y(), origin.x() + g.width(), origin.y() + g.height()};
 }
 
+TRect TWindow::GetPlacementRect() const {
+  QWidget* f = FrameWidget();
+  if (!f || !f->isWindow()) return GetWindowRect();
+  const QPoint origin = f->frameGeometry().topLeft();
+  return {origin.x(), origin.y(), origin.x() + f->width(), origin.y() + f->height()};
+}
+
 void TWindow::MoveWindow(int x, int y, int w, int h, bool repaint) {
   SetWindowPos(x, y, w, h, SWP_NOZORDER | (repaint ? 0 : SWP_NOREDRAW));
 }

@@ -241,6 +241,10 @@ class TWindow {
   // in screen coordinates and includes the frame.
   TRect GetClientRect() const;
   TRect GetWindowRect() const;
+  // What creation takes to make a top-level window again (Attr.x, y, w, h):
+  // the screen position of its frame and the size inside the frame, which
+  // the toolkit sets; the window rectangle for a child.
+  TRect GetPlacementRect() const;
   void MoveWindow(int x, int y, int w, int h, bool repaint = true);
   void SetWindowPos(int x, int y, int w, int h, unsigned flags);
   TPoint ClientToScreen(TPoint p) const;

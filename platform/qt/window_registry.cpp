@@ -1,10 +1,15 @@
 #include "platform/qt/window_registry.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
+#include <chrono>
 #include <map>
+#include <thread>
 
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -70,7 +75,90 @@ bool IsLive(const QString& path) {
   return socket.waitForConnected(500);
 }
 
+std::optional<std::string> ClaimPath(std::string_view className) {
+  if (!IsPlainClassName(className)) return std::nullopt;
+  auto dir = WindowRegistryDir();
+  if (!dir) return std::nullopt;
+  return (*dir / (Key(className) + ".claim")).string();
+}
+
+int OpenLockFile(const std::string& path) {
+  return ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+}
+
+// The start lock, waited for at most a few seconds (a program stopped while
+// holding it must not stop the others for ever); -1 when not taken.
+int TakeStartLock() {
+  auto dir = WindowRegistryDir();
+  if (!dir) return -1;
+  int fd = OpenLockFile((*dir / "start.lock").string());
+  if (fd < 0) return -1;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() > deadline) {
+      ::close(fd);
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return fd;
+}
+
+std::string ReadTitle(int fd) {
+  char buffer[kMaxLine];
+  ssize_t n = ::pread(fd, buffer, sizeof buffer, 0);
+  return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
+}
+
+// The title of the claim on `className` when a program holds it.
+std::optional<std::string> HeldClaim(std::string_view className) {
+  auto path = ClaimPath(className);
+  if (!path) return std::nullopt;
+  int fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return std::nullopt;
+  std::optional<std::string> title;
+  if (::flock(fd, LOCK_SH | LOCK_NB) != 0) title = ReadTitle(fd);
+  ::close(fd);
+  return title;
+}
+
 }  // namespace
+
+TInstanceClaim::~TInstanceClaim() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+TInstanceCheck ClaimUnlessRunning(std::string_view ownClass, std::string_view title,
+                                  const std::vector<std::string>& excluded) {
+  TInstanceCheck answer;
+  const int start = TakeStartLock();
+  for (const std::string& windowClass : excluded) {
+    std::optional<std::string> claimTitle = HeldClaim(windowClass);
+    std::optional<TFoundWindow> found = FindWindow(windowClass);
+    if (!found && claimTitle) found = TFoundWindow{windowClass, *claimTitle, nullptr};
+    if (found) {
+      if (found->title.empty() && claimTitle) found->title = *claimTitle;
+      answer.found = std::move(found);
+      break;
+    }
+  }
+  if (!answer.found) {
+    if (auto path = ClaimPath(ownClass)) {
+      int fd = OpenLockFile(*path);
+      if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        const std::string text(title.substr(0, kMaxLine));
+        if (::ftruncate(fd, 0) == 0 && ::pwrite(fd, text.data(), text.size(), 0) >= 0)
+          answer.claim = std::make_unique<TInstanceClaim>(fd);
+        else
+          ::close(fd);
+      } else if (fd >= 0) {
+        ::close(fd);
+      }
+    }
+  }
+  if (start >= 0) ::close(start);
+  return answer;
+}
 
 std::optional<std::filesystem::path> WindowRegistryDir() {
   QString base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QLocalServer;
 
@@ -51,6 +52,33 @@ struct TFoundWindow {
 
 // The window registered under `className` (any letter case), or nullopt.
 std::optional<TFoundWindow> FindWindow(std::string_view className);
+
+// A program's claim on its main window's class, taken before that window
+// exists and held until the claim is freed or the process ends: a lock on a
+// file named after the class in the registry directory, holding the title.
+class TInstanceClaim {
+ public:
+  explicit TInstanceClaim(int fd) : fd_(fd) {}
+  ~TInstanceClaim();
+  TInstanceClaim(const TInstanceClaim&) = delete;
+  TInstanceClaim& operator=(const TInstanceClaim&) = delete;
+
+ private:
+  int fd_;
+};
+
+struct TInstanceCheck {
+  std::unique_ptr<TInstanceClaim> claim;  // nullptr when refused (or nothing to lock)
+  std::optional<TFoundWindow> found;      // the first running program of the list
+};
+
+// The first class of `excluded` whose window is registered or whose claim
+// is held; when there is none, `ownClass` is claimed under `title`. Both
+// steps run under one start lock of the registry directory, so of programs
+// started at the same moment exactly one passes. A found window without a
+// caption answers the title of its program's claim.
+TInstanceCheck ClaimUnlessRunning(std::string_view ownClass, std::string_view title,
+                                  const std::vector<std::string>& excluded);
 
 namespace detail {
 // Only through the socket (for tests that play another process from a thread).

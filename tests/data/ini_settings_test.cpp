@@ -155,11 +155,12 @@ TEST_F(IniSettingsTest, InstallFilePathFromTheInstallPathKey) {
   EXPECT_EQ(InstallFilePath(), (fs::current_path() / "suite").string() + "/");
 }
 
-TEST_F(IniSettingsTest, InstallFilePathDefaultsToTheProgramDirectory) {
-  std::string programDir = fs::read_symlink("/proc/self/exe").parent_path().string() + "/";
-  EXPECT_EQ(InstallFilePath(), programDir);
+TEST_F(IniSettingsTest, InstallFilePathDefaultsToOneFolderBesideTheSettings) {
+  const std::string folder = (winDir() / "install").string() + "/";
+  EXPECT_EQ(InstallFilePath(), folder);
+  EXPECT_TRUE(fs::is_directory(folder));
   Store("[COMMON]\nInstallPath=\n");
-  EXPECT_EQ(InstallFilePath("MOXAL", ".EXE"), programDir + "MOXAL.EXE");
+  EXPECT_EQ(InstallFilePath("S87", ".WDD"), folder + "S87.WDD");
 }
 
 }  // namespace

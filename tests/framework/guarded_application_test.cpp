@@ -87,6 +87,43 @@ TEST(GuardedApplication, RefusesWhileAnExcludedWindowExists) {
   }
 }
 
+// Another program that has claimed its class: it is starting (no window
+// yet) or runs with a window without a caption; the message takes the
+// claim's title.
+TEST(GuardedApplication, RefusesBesideAClaimAndNamesItsProgram) {
+  struct Case {
+    const char* name;
+    bool window;
+  };
+  for (const Case c : {Case{"still starting", false}, Case{"a window without a caption", true}}) {
+    SCOPED_TRACE(c.name);
+    ClearMessageBoxes();
+    TInstanceCheck league = ClaimUnlessRunning("KTPennwick", "Pennwick", {"KTPennwick"});
+    ASSERT_TRUE(league.claim);
+    std::unique_ptr<TClassWindow> running;
+    std::unique_ptr<TWindowRegistration> registration;
+    if (c.window) {
+      running = std::make_unique<TClassWindow>("KTPennwick", "");
+      ASSERT_TRUE(running->Create());
+      registration = std::make_unique<TWindowRegistration>(running.get(), "KTPennwick");
+    }
+    {
+      TDraftApp app(TExcludeList{"KTPennwick", "KTDraft"});
+      EXPECT_EQ(app.Run(), emInvalidMainWindow);
+      ASSERT_EQ(ShownMessages().size(), 1u);
+      EXPECT_EQ(ShownMessages()[0].text, "This application cannot be run while Pennwick is running!");
+    }
+    registration.reset();
+    running.reset();
+    league.claim.reset();
+    // Once the claim is given up the program starts, and claims its own class.
+    TDraftApp app(TExcludeList{"KTPennwick", "KTDraft"});
+    EXPECT_TRUE(app.CheckNotRunning("KTDraft", "Selvane"));
+    EXPECT_FALSE(ClaimUnlessRunning("KTPennwick", "Pennwick", {"KTDraft"}).claim);
+    test::ProcessEvents();
+  }
+}
+
 TEST(GuardedApplication, OtherErrorsGoToTheBaseHandling) {
   ClearMessageBoxes();
   TDraftApp app(TExcludeList{"KTPennwick"});

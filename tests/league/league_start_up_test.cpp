@@ -1,10 +1,16 @@
 // CORVA's start-up as its main runs it: the Install Data Disk dialog
-// recognises a season source afterwards.
+// recognises a season source afterwards, and the main window's placement
+// comes back from an exit unchanged.
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
+#include "league/league_app.h"
 #include "league/league_units.h"
 #include "tests/framework/install_dialog_probe.h"
+#include "tests/support/placement_round_trip.h"
+#include "tests/support/temp_dir.h"
 
 namespace kt {
 namespace {
@@ -14,6 +20,13 @@ using LeagueInstallSourceTest = test::InstallSourceTest;
 TEST_F(LeagueInstallSourceTest, AfterTheProgramsStartUpTheDialogRecognisesAGeneratedSource) {
   LeagueUnitsInit();
   EXPECT_EQ(StatusShownFor(Source()), " Installable");
+}
+
+using LeagueStartUpTest = test::TempDirTest;
+
+TEST_F(LeagueStartUpTest, MainWindowPlacementRoundTripsThroughStartAndExit) {
+  LeagueUnitsInit();
+  test::ExpectPlacementRoundTrips(ini::kPennwick, [] { return std::make_unique<TLeagueApp>(); });
 }
 
 }  // namespace
