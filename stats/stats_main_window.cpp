@@ -18,6 +18,7 @@
 #include "framework/report_window.h"
 #include "framework/select_dialog.h"
 #include "framework/status_line.h"
+#include "platform/journal.h"
 #include "platform/message_box.h"
 #include "platform/profile.h"
 #include "platform/qt/application.h"
@@ -347,8 +348,14 @@ void TStatsMainWindow::OpenReport(TOrgNode* node, int type, int subType) {
     return;
   }
   ReadOnlyStatistics(node);
-  std::unique_ptr<TStatReportWindow> window = TStatReportWindow::Make(
-      this, &screenFont_, prefs_.arrangement, type, subType, node, leaderParams_);
+  std::unique_ptr<TStatReportWindow> window;
+  {
+    // The report is built from one committed state of the files.
+    TJournalReadSession session;
+    if (TOrganization* org = node->Organization()) org->ReadSeasonAgain();
+    window = TStatReportWindow::Make(this, &screenFont_, prefs_.arrangement, type, subType, node,
+                                     leaderParams_);
+  }
   if (!window) return;
   if (GetApplication()->MakeWindow(std::move(window)) != nullptr) ArrangeReports();
 }
