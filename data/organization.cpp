@@ -30,6 +30,7 @@
 #include "platform/fatal.h"
 #include "platform/files.h"
 #include "platform/journal.h"
+#include "platform/raw_file.h"
 #include "season/schedule.h"
 #include "season/rules.h"
 
@@ -292,7 +293,18 @@ bool TOrganization::ReadSeasonAgain() {
     if (!ok) return false;
     for (auto& [node, record] : records) node->Record() = record;
   }
-  if (schedule_) earlierSchedules_.push_back(std::move(schedule_));
+  // A schedule whose file is unchanged is kept.
+  if (schedule_) {
+    std::string stored;
+    TRawFile f;
+    if (f.Open(ResolvePathNoCase(dir + TSchedule::kFileName).string(), TRawFile::kRead) == 0) {
+      const std::int64_t size = f.Size();
+      stored.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
+      if (size < 0 || f.ReadAt(0, stored.data(), stored.size()) != size) stored.clear();
+    }
+    if (stored.empty() || stored != schedule_->StoredForm())
+      earlierSchedules_.push_back(std::move(schedule_));
+  }
   return true;
 }
 

@@ -134,10 +134,11 @@ class TOrganization : public TOrgNode, public TScheduleOwner {
   bool LoadNodes() const;
   bool NodesLoaded() const { return allNodes_ != nullptr; }
   // For a reader: reads the records of the loaded nodes (won-lost, games
-  // behind) from ORG.DAT again, in place, and sets the schedule aside, so
-  // that what follows reads both from the files as they are now (within one
-  // TJournalReadSession: one committed state). False, changing nothing, for a
-  // modified organization or when ORG.DAT cannot be read.
+  // behind) from ORG.DAT again, in place, and sets aside a schedule whose
+  // file has changed since, so that what follows reads both from the files
+  // as they are now (within one TJournalReadSession: one committed state).
+  // False, changing nothing, for a modified organization or when ORG.DAT
+  // cannot be read.
   bool ReadSeasonAgain();
   // The organization's own list of leagues, divisions or teams (not a
   // copy); nullptr for other types.

@@ -842,11 +842,13 @@ void SetJournalReader(bool on) {
 bool JournalReader() { return reader; }
 
 TJournalReadSession::TJournalReadSession() {
-  if (readState == nullptr) readState = new TReadState;
+  if (readState != nullptr) return;
+  readState = new TReadState;
+  outer_ = true;
 }
 
 TJournalReadSession::~TJournalReadSession() {
-  if (readState == nullptr) return;
+  if (!outer_) return;
   for (const auto& [dir, fd] : readState->folders) ::close(fd);
   delete readState;
   readState = nullptr;

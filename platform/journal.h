@@ -175,7 +175,8 @@ bool JournalReader();
 
 // One committed state of every folder a reader reads while it lives: the
 // first RecoverJournal of a folder locks it against commits and reads its
-// journal. Sessions do not nest; without a reader they change nothing.
+// journal. A session made inside another one is part of it; without a
+// reader they change nothing.
 class TJournalReadSession {
  public:
   // The longest wait for a writer's commit to end, in milliseconds.
@@ -189,6 +190,9 @@ class TJournalReadSession {
   // The first folder that could not be read, and what failed; empty when
   // every folder was read.
   const std::string& Failure() const;
+
+ private:
+  bool outer_ = false;  // the session that holds the folders
 };
 
 }  // namespace kt

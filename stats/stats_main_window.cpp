@@ -70,6 +70,12 @@ void ReadOnlyStatistics(TOrgNode* node) {
   if (TStatFiles* files = org ? org->StatFiles() : nullptr) files->SetReadOnly(true);
 }
 
+// Within a read session: the organization's won-lost and schedule as the
+// files hold them now, so that a report reads them from one committed state.
+void ReadSeasonAgain(TOrgNode* node) {
+  if (TOrganization* org = node ? node->Organization() : nullptr) org->ReadSeasonAgain();
+}
+
 }  // namespace
 
 void TStatsMainWindow::SetResourcesLowHook(std::function<bool()> hook) {
@@ -301,8 +307,12 @@ void TStatsMainWindow::RunStandardReports(TOrgNode* node, bool teamLevel) {
         continue;
       }
       TWaitCursor wait;
-      std::unique_ptr<TStatReport> report =
-          MakeStatReport(choice.type, choice.subType, node, true, nullptr);
+      std::unique_ptr<TStatReport> report;
+      {
+        TJournalReadSession session;
+        ReadSeasonAgain(node);
+        report = MakeStatReport(choice.type, choice.subType, node, true, nullptr);
+      }
       if (report) PrintReportWithFont(this, false, report.get(), prefs_.printerFont);
     }
   }
@@ -325,7 +335,12 @@ void TStatsMainWindow::RunLeaderBoard(TOrgNode* node, bool teamLevel) {
       return;
     }
     TWaitCursor wait;
-    std::unique_ptr<TStatReport> report = MakeStatReport(type, 1, node, true, &leaderParams_);
+    std::unique_ptr<TStatReport> report;
+    {
+      TJournalReadSession session;
+      ReadSeasonAgain(node);
+      report = MakeStatReport(type, 1, node, true, &leaderParams_);
+    }
     if (report) PrintReportWithFont(this, false, report.get(), prefs_.printerFont);
   }
 }
@@ -352,7 +367,7 @@ void TStatsMainWindow::OpenReport(TOrgNode* node, int type, int subType) {
   {
     // The report is built from one committed state of the files.
     TJournalReadSession session;
-    if (TOrganization* org = node->Organization()) org->ReadSeasonAgain();
+    ReadSeasonAgain(node);
     window = TStatReportWindow::Make(this, &screenFont_, prefs_.arrangement, type, subType, node,
                                      leaderParams_);
   }

@@ -143,7 +143,7 @@ TRun RunKtreport(const fs::path& scratch, bool otherAccount = false) {
 // its home and away games; none when the text has no such line.
 struct TTeamLine {
   int won, lost, homeWon, homeLost, awayWon, awayLost;
-  std::string line;
+  std::string line, team;
 };
 std::vector<TTeamLine> TeamLines(const std::string& text) {
   // name, W, L, Pct, GB, last ten, home, away
@@ -154,7 +154,8 @@ std::vector<TTeamLine> TeamLines(const std::string& text) {
     std::smatch m;
     if (!std::regex_search(line, m, row)) continue;
     lines.push_back({std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4]),
-                     std::stoi(m[5]), std::stoi(m[6]), line});
+                     std::stoi(m[5]), std::stoi(m[6]), line,
+                     std::regex_replace(m.prefix().str(), std::regex(R"(^\s+|\s+$)"), "")});
   }
   return lines;
 }
@@ -370,19 +371,46 @@ class StatsReaderTest : public ReaderTest {
 
 TEST_F(StatsReaderTest, AReportMadeAfterGamesWereCommittedReadsThemWhole) {
   TOrganization* org = Org();
-  ASSERT_NE(org->ListOf(ntLeague), nullptr);  // chosen: its nodes are read
-  TWriter writer;
-  ASSERT_TRUE(writer.Start([org](TWriter& w) {
-    test::PlayGames(*org, 6);
-    w.Ready();
-  }));
-  const TTreeState state = TreeState(Install());
-  frame_->OpenReport(org, 1, 1);
-  ASSERT_FALSE(frame_->ReportWindows().empty());
-  const std::string text = ReportAsText(*frame_->ReportWindows().back()->Report(), 0);
-  ASSERT_FALSE(TeamLines(text).empty()) << text;
-  EXPECT_EQ(MixedLines(text), "");
-  EXPECT_EQ(Differences(state, TreeState(Install())), "");
+  TOrgNode* league = org->ListOf(ntLeague)->At(0);  // chosen: its nodes are read
+  struct Case {
+    const char* name;
+    bool reportFirst;  // a report has read the schedule before the games
+    TOrgNode* subject;
+  };
+  const Case cases[] = {{"nodes read, schedule not yet", false, org},
+                        {"a report made before the games", true, league}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string first;
+    if (c.reportFirst) {
+      frame_->OpenReport(org, 1, 1);
+      first = ReportAsText(*frame_->ReportWindows().back()->Report(), 0);
+      ASSERT_EQ(MixedLines(first), "");
+    }
+    TWriter writer;
+    ASSERT_TRUE(writer.Start([org](TWriter& w) {
+      test::PlayGames(*org, 6);
+      w.Ready();
+    }));
+    const TTreeState state = TreeState(Install());
+    const std::size_t windows = frame_->ReportWindows().size();
+    frame_->OpenReport(c.subject, 1, 1);
+    ASSERT_EQ(frame_->ReportWindows().size(), windows + 1);
+    const std::string text = ReportAsText(*frame_->ReportWindows().back()->Report(), 0);
+    ASSERT_FALSE(TeamLines(text).empty()) << text;
+    EXPECT_EQ(MixedLines(text), "");
+    EXPECT_EQ(Differences(state, TreeState(Install())), "");
+    if (c.reportFirst) {
+      // The league's teams as the games left them.
+      std::map<std::string, int> games;
+      for (const TTeamLine& t : TeamLines(text)) games[t.team] += t.won + t.lost;
+      for (const TTeamLine& t : TeamLines(first))
+        if (games.count(t.team)) games[t.team] -= t.won + t.lost;
+      int added = 0;
+      for (const auto& [team, n] : games) added += n;
+      EXPECT_GT(added, 0);
+    }
+  }
 }
 
 }  // namespace
