@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -722,8 +723,8 @@ std::string NormalDir(const std::string& dir) {
 // A reader's session: every folder read so far, locked shared, and the files
 // of their journals as a recovery would leave them, by absolute path.
 struct TReadState {
-  std::map<std::string, int> folders;  // folder -> its locked descriptor (-1: failed)
-  std::map<std::string, std::uint16_t> errors;
+  std::map<std::string, int> folders;  // folder -> its locked descriptor
+  std::map<std::string, std::uint16_t> errors;  // every folder tried -> 0 or its error
   std::map<std::string, std::string> contents;
   std::string failure;
 };
@@ -817,6 +818,8 @@ std::uint16_t ReadCommitted(const std::string& dir) {
   std::uint16_t err = 0;
   const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
+    // No folder, no journal: what is looked for in it is missing anyway.
+    if (errno == ENOENT || errno == ENOTDIR) return st.errors[dir] = 0;
     err = TRawFile::DosError(errno);
   } else {
     st.folders[dir] = fd;
