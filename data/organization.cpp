@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 
 #include "data/division.h"
 #include "data/league.h"
@@ -29,6 +30,7 @@
 #include "platform/fatal.h"
 #include "platform/files.h"
 #include "platform/journal.h"
+#include "platform/raw_file.h"
 #include "season/schedule.h"
 #include "season/rules.h"
 
@@ -78,6 +80,7 @@ TOrganization::TOrganization(TDataDisk* disk, std::uint16_t number, const TOrgNo
 TOrganization::~TOrganization() {
   DropStatFiles();
   DropSchedule();
+  earlierSchedules_.clear();
   teamPlayerIndex_.reset();
   FreeNodeLists();
   tempFiles_.clear();
@@ -260,6 +263,48 @@ bool TOrganization::LoadNodes() const {
     }
   }
   file.Done();
+  return true;
+}
+
+bool TOrganization::ReadSeasonAgain() {
+  if (modified_) return false;
+  const std::string dir = DirPath();
+  if (dir.empty()) return false;
+  if (allNodes_) {
+    std::map<std::int16_t, TOrgNode*> byId;
+    for (TOrgNode* node : *allNodes_) byId[node->Id()] = node;
+    TOrgDatFile file;
+    file.OpenRead(dir + "ORG.DAT");
+    if (file.Status() != 0) return false;
+    std::vector<std::pair<TOrgNode*, TOrgNodeRec>> records;
+    std::uint8_t key[2] = {0, 0};
+    std::int32_t recNo = 0;
+    std::uint8_t bytes[TOrgNodeRec::kSize];
+    std::uint8_t found = file.FindFrom(0, key, recNo, bytes, TOrgNodeRec::kSize);
+    while (found == TKeyedFile::kfFollowing || found == TKeyedFile::kfFound) {
+      const TOrgNodeRec record = TOrgNodeRec::FromBytes(bytes);
+      auto it = byId.find(record.Id());
+      if (it != byId.end() && it->second->NodeType() == record.NodeType())
+        records.emplace_back(it->second, record);
+      found = file.Next(0, key, recNo, bytes, TOrgNodeRec::kSize);
+    }
+    const bool ok = found == TKeyedFile::kfNoMore && file.Status() == 0;
+    file.Done();
+    if (!ok) return false;
+    for (auto& [node, record] : records) node->Record() = record;
+  }
+  // A schedule whose file is unchanged is kept.
+  if (schedule_) {
+    std::string stored;
+    TRawFile f;
+    if (f.Open(ResolvePathNoCase(dir + TSchedule::kFileName).string(), TRawFile::kRead) == 0) {
+      const std::int64_t size = f.Size();
+      stored.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
+      if (size < 0 || f.ReadAt(0, stored.data(), stored.size()) != size) stored.clear();
+    }
+    if (stored.empty() || stored != schedule_->StoredForm())
+      earlierSchedules_.push_back(std::move(schedule_));
+  }
   return true;
 }
 

@@ -133,6 +133,13 @@ class TOrganization : public TOrgNode, public TScheduleOwner {
   // types that do not match end the program (252 to 255).
   bool LoadNodes() const;
   bool NodesLoaded() const { return allNodes_ != nullptr; }
+  // For a reader: reads the records of the loaded nodes (won-lost, games
+  // behind) from ORG.DAT again, in place, and sets aside a schedule whose
+  // file has changed since, so that what follows reads both from the files
+  // as they are now (within one TJournalReadSession: one committed state).
+  // False, changing nothing, for a modified organization or when ORG.DAT
+  // cannot be read.
+  bool ReadSeasonAgain();
   // The organization's own list of leagues, divisions or teams (not a
   // copy); nullptr for other types.
   TNodeList* ChildrenOf(int nodeType) const;
@@ -215,6 +222,9 @@ class TOrganization : public TOrgNode, public TScheduleOwner {
   mutable std::unique_ptr<TNodeList> allNodes_;  // owns the nodes
   std::unique_ptr<TTeamPlayerIndex> teamPlayerIndex_;
   std::unique_ptr<TSchedule> schedule_;
+  // Schedules let go by ReadSeasonAgain: reports made from them still
+  // point into them.
+  std::vector<std::unique_ptr<TSchedule>> earlierSchedules_;
   TStatFiles* statFiles_ = nullptr;
 };
 

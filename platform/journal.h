@@ -38,6 +38,15 @@
 // schedule, an organization's ORG.DAT) calls RecoverJournal on its directory
 // before it reads.
 //
+// A reader process (one that only reads these folders, beside a writer that
+// may be running) calls SetJournalReader first. Then nothing writes a
+// folder: RecoverJournal leaves a journal where it is, CheckpointJournal
+// refuses when there is one and so does Commit. Within a TJournalReadSession
+// RecoverJournal takes a shared lock on the folder instead (held until the
+// session ends, so no commit lands in between) and reads the committed frames
+// of its journal, live or left over, into memory: files opened for reading
+// see the files as a recovery would leave them.
+//
 // Example, applying one game (keyed files flushed together with files that
 // are rewritten whole):
 //
@@ -159,5 +168,31 @@ std::uint16_t RecoverJournal(const std::string& dir);
 // a folder outside a transaction calls it first, so that no log frame is
 // ever replayed over a newer file.
 std::uint16_t CheckpointJournal(const std::string& dir);
+
+// Makes this process a reader (see the top of this file).
+void SetJournalReader(bool reader);
+bool JournalReader();
+
+// One committed state of every folder a reader reads while it lives: the
+// first RecoverJournal of a folder locks it against commits and reads its
+// journal. A session made inside another one is part of it; without a
+// reader they change nothing.
+class TJournalReadSession {
+ public:
+  // The longest wait for a writer's commit to end, in milliseconds.
+  static constexpr int kLockWaitMs = 20000;
+
+  TJournalReadSession();
+  ~TJournalReadSession();
+  TJournalReadSession(const TJournalReadSession&) = delete;
+  TJournalReadSession& operator=(const TJournalReadSession&) = delete;
+
+  // The first folder that could not be read, and what failed; empty when
+  // every folder was read.
+  const std::string& Failure() const;
+
+ private:
+  bool outer_ = false;  // the session that holds the folders
+};
 
 }  // namespace kt

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <utility>
 
@@ -105,6 +107,7 @@ TRawFile::~TRawFile() { Close(); }
 TRawFile::TRawFile(TRawFile&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
       path_(std::move(other.path_)),
+      overlayKey_(std::move(other.overlayKey_)),
       lastError_(other.lastError_) {}
 
 TRawFile& TRawFile::operator=(TRawFile&& other) noexcept {
@@ -112,9 +115,20 @@ TRawFile& TRawFile::operator=(TRawFile&& other) noexcept {
     Close();
     fd_ = std::exchange(other.fd_, -1);
     path_ = std::move(other.path_);
+    overlayKey_ = std::move(other.overlayKey_);
     lastError_ = other.lastError_;
   }
   return *this;
+}
+
+namespace {
+TReadOverlay readOverlay = nullptr;
+}  // namespace
+
+void SetReadOverlay(TReadOverlay overlay) { readOverlay = overlay; }
+
+const std::string* TRawFile::Overlay() const {
+  return overlayKey_.empty() || readOverlay == nullptr ? nullptr : readOverlay(overlayKey_);
 }
 
 std::uint16_t TRawFile::Open(const std::string& path, std::uint16_t mode) {
@@ -161,12 +175,18 @@ std::uint16_t TRawFile::Open(const std::string& path, std::uint16_t mode) {
       return lastError_ = kPathNotFound;
     return lastError_ = DosError(err);
   }
+  if (readOverlay != nullptr && (flags & O_ACCMODE) == O_RDONLY) {
+    std::error_code ec;
+    overlayKey_ = std::filesystem::absolute(path_, ec).lexically_normal().string();
+    if (ec) overlayKey_.clear();
+  }
   return lastError_ = 0;
 }
 
 void TRawFile::Close() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
+  overlayKey_.clear();
 }
 
 std::int64_t TRawFile::Size() {
@@ -176,6 +196,7 @@ std::int64_t TRawFile::Size() {
     return -1;
   }
   lastError_ = 0;
+  if (const std::string* overlay = Overlay()) return static_cast<std::int64_t>(overlay->size());
   return st.st_size;
 }
 
@@ -185,6 +206,13 @@ std::int64_t TRawFile::ReadAt(std::int64_t offset, void* buffer, std::size_t siz
     return -1;
   }
   auto* out = static_cast<char*>(buffer);
+  if (const std::string* overlay = Overlay()) {
+    lastError_ = 0;
+    if (static_cast<std::uint64_t>(offset) >= overlay->size()) return 0;
+    const std::size_t n = std::min(size, overlay->size() - static_cast<std::size_t>(offset));
+    std::memcpy(out, overlay->data() + offset, n);
+    return static_cast<std::int64_t>(n);
+  }
   std::size_t done = 0;
   while (done < size) {
     ssize_t r = ::pread(fd_, out + done, size - done, offset + static_cast<std::int64_t>(done));

@@ -68,10 +68,20 @@ class TRawFile {
   static std::uint16_t DosError(int err);
 
  private:
+  // The contents a read overlay answers for this file, or nullptr.
+  const std::string* Overlay() const;
+
   int fd_ = -1;
   std::string path_;
+  std::string overlayKey_;  // opened for reading while an overlay was set
   std::uint16_t lastError_ = 0;
 };
+
+// While set, a file opened for reading reads the contents the overlay answers
+// for its absolute path in place of its bytes (a reader's in-memory view of a
+// journal's committed frames, journal.h); nullptr: the bytes on the disk.
+using TReadOverlay = const std::string* (*)(const std::string& absolutePath);
+void SetReadOverlay(TReadOverlay overlay);
 
 // Directory-level changes, write points like the file calls above.
 // Each returns 0 or a DOS-style error code.

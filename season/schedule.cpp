@@ -29,6 +29,7 @@
 #include "platform/fatal.h"
 #include "platform/files.h"
 #include "platform/journal.h"
+#include "platform/raw_file.h"
 #include "season/boxscore.h"
 #include "season/manager_file.h"
 #include "season/rules.h"
@@ -74,17 +75,22 @@ class TScheduleStream : public TMemoryStream, public TScheduleOwnerBinding {
 
 // The whole file; false with a DOS-style code when it cannot be read.
 bool ReadWholeFile(const std::string& path, std::string& data, int& code) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) {
-    code = DosCodeFromErrno(errno, path);
+  // Through a raw file: a reader reads the committed state (journal.h).
+  TRawFile f;
+  if (const std::uint16_t e = f.Open(path, TRawFile::kRead)) {
+    code = e;
     return false;
   }
   NoteFileOpened(path);
-  char chunk[8192];
-  std::size_t n = 0;
-  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) data.append(chunk, n);
-  const bool failed = std::ferror(f) != 0;
-  std::fclose(f);
+  const std::int64_t size = f.Size();
+  bool failed = size < 0;
+  if (!failed) {
+    data.resize(static_cast<std::size_t>(size));
+    const std::int64_t got = f.ReadAt(0, data.data(), data.size());
+    failed = got < 0;
+    data.resize(failed ? 0 : static_cast<std::size_t>(got));
+  }
+  f.Close();
   NoteFileClosed(path);
   if (failed) code = dosReadFault;
   return !failed;

@@ -31,7 +31,7 @@ TOpponentTally& TStandingsTallyList::Tally(std::int16_t id) {
 TStandingsRecord::TStandingsRecord(const TStandingsEntry* entry, TSchedule* schedule,
                                    bool tallyResults, bool byOpponent, bool countScheduled)
     : TFieldSource(sdNone),
-      schedule_(schedule),
+      hasSchedule_(schedule != nullptr),
       tallyResults_(tallyResults),
       tallyByOpponent_(byOpponent),
       countScheduled_(countScheduled) {
@@ -203,7 +203,7 @@ TValueStatus TStandingsRecord::GetGamesBehind(TFieldValue& value, const TFieldRe
 
 TValueStatus TStandingsRecord::GetPairText(int id, TFieldValue& value, const TFieldRequest&) {
   value.InitEmptyText();
-  if (team_ == nullptr || schedule_ == nullptr) return value.status;
+  if (team_ == nullptr || !hasSchedule_) return value.status;
   const TPair* pairs[] = {&lastTen_, &home_, &away_, &oneRun_, &extraInnings_};
   const TPair& pair = *pairs[id - 389];
   FormatPair(value, pair[1], pair[0]);
@@ -213,7 +213,7 @@ TValueStatus TStandingsRecord::GetPairText(int id, TFieldValue& value, const TFi
 TValueStatus TStandingsRecord::GetAgainst(int id, TFieldValue& value,
                                           const TFieldRequest& request) {
   value.InitEmptyText();
-  if (team_ == nullptr || schedule_ == nullptr) return value.status;
+  if (team_ == nullptr || !hasSchedule_) return value.status;
   const TStandingsTallyList* lists[] = {byDivision_.get(), byOpponent_.get(),
                                         scheduledByDivision_.get(), scheduledByOpponent_.get()};
   const TStandingsTallyList* list = lists[id - 394];
@@ -229,7 +229,7 @@ TValueStatus TStandingsRecord::GetAgainst(int id, TFieldValue& value,
 
 TValueStatus TStandingsRecord::GetScheduledTotal(TFieldValue& value, const TFieldRequest&) {
   value.InitEmptyText();
-  if (team_ == nullptr || schedule_ == nullptr) return value.status;
+  if (team_ == nullptr || !hasSchedule_) return value.status;
   FormatPair(value, scheduledHome_, scheduledAway_);
   return value.status;
 }

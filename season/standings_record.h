@@ -4,7 +4,7 @@
 // team's season from the schedule's results (last ten, home, away, one-run,
 // extra innings, against each division and each opponent) and counts of
 // its scheduled home and away games. Three flags choose which tallies are
-// made. The entry and the schedule must outlive the record.
+// made. The entry must outlive the record.
 
 #include <cstdint>
 #include <memory>
@@ -87,7 +87,7 @@ class TStandingsRecord : public TFieldSource {
   TTeam* FindOpponent(std::int16_t id);
 
   const TStandingsEntry* entry_ = nullptr;
-  TSchedule* schedule_;
+  bool hasSchedule_;  // the schedule is read only while the record is made
   TTeam* team_ = nullptr;
   TTeam* lastOpponent_ = nullptr;
   std::uint16_t wins_ = 0;

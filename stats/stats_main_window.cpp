@@ -18,6 +18,7 @@
 #include "framework/report_window.h"
 #include "framework/select_dialog.h"
 #include "framework/status_line.h"
+#include "platform/journal.h"
 #include "platform/message_box.h"
 #include "platform/profile.h"
 #include "platform/qt/application.h"
@@ -67,6 +68,12 @@ void WriteKey(const char* key, const std::string& value) {
 void ReadOnlyStatistics(TOrgNode* node) {
   TOrganization* org = node ? node->Organization() : nullptr;
   if (TStatFiles* files = org ? org->StatFiles() : nullptr) files->SetReadOnly(true);
+}
+
+// Within a read session: the organization's won-lost and schedule as the
+// files hold them now, so that a report reads them from one committed state.
+void ReadSeasonAgain(TOrgNode* node) {
+  if (TOrganization* org = node ? node->Organization() : nullptr) org->ReadSeasonAgain();
 }
 
 }  // namespace
@@ -300,8 +307,12 @@ void TStatsMainWindow::RunStandardReports(TOrgNode* node, bool teamLevel) {
         continue;
       }
       TWaitCursor wait;
-      std::unique_ptr<TStatReport> report =
-          MakeStatReport(choice.type, choice.subType, node, true, nullptr);
+      std::unique_ptr<TStatReport> report;
+      {
+        TJournalReadSession session;
+        ReadSeasonAgain(node);
+        report = MakeStatReport(choice.type, choice.subType, node, true, nullptr);
+      }
       if (report) PrintReportWithFont(this, false, report.get(), prefs_.printerFont);
     }
   }
@@ -324,7 +335,12 @@ void TStatsMainWindow::RunLeaderBoard(TOrgNode* node, bool teamLevel) {
       return;
     }
     TWaitCursor wait;
-    std::unique_ptr<TStatReport> report = MakeStatReport(type, 1, node, true, &leaderParams_);
+    std::unique_ptr<TStatReport> report;
+    {
+      TJournalReadSession session;
+      ReadSeasonAgain(node);
+      report = MakeStatReport(type, 1, node, true, &leaderParams_);
+    }
     if (report) PrintReportWithFont(this, false, report.get(), prefs_.printerFont);
   }
 }
@@ -347,8 +363,14 @@ void TStatsMainWindow::OpenReport(TOrgNode* node, int type, int subType) {
     return;
   }
   ReadOnlyStatistics(node);
-  std::unique_ptr<TStatReportWindow> window = TStatReportWindow::Make(
-      this, &screenFont_, prefs_.arrangement, type, subType, node, leaderParams_);
+  std::unique_ptr<TStatReportWindow> window;
+  {
+    // The report is built from one committed state of the files.
+    TJournalReadSession session;
+    ReadSeasonAgain(node);
+    window = TStatReportWindow::Make(this, &screenFont_, prefs_.arrangement, type, subType, node,
+                                     leaderParams_);
+  }
   if (!window) return;
   if (GetApplication()->MakeWindow(std::move(window)) != nullptr) ArrangeReports();
 }

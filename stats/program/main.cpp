@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include "platform/journal.h"
 #include "platform/qt/application.h"
 #include "stats/stats_main_window.h"
 #include "stats/stats_units.h"
@@ -26,6 +27,8 @@ class TStatsApp : public kt::TApplication {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // It only reads: the league program may be writing the same folders.
+  kt::SetJournalReader(true);
   kt::StatsUnitsInit();
   TStatsApp app(argc, argv);
   // Test hook: leave the loop after the given time (0: once the window is up).

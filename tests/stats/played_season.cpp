@@ -76,6 +76,24 @@ void PlayOne(TOrganization& org, const TGameListItem& item, TPlayedSeason& seaso
   ++season.gamesPlayed;
 }
 
+// Plays games until `season` counts `games`.
+void PlayInto(TOrganization& org, int games, TPlayedSeason& season) {
+  TSchedule& schedule = *org.Schedule();
+  while (season.gamesPlayed < games) {
+    const std::int16_t day = schedule.CurrentDay();
+    for (;;) {
+      std::unique_ptr<TGameList> list = schedule.GamesOfDay(day, 1u << gsUnplayed, 0xFF);
+      if (list->Count() == 0 || season.gamesPlayed == games) break;
+      for (const TGameListItem* item : *list) {
+        if (season.gamesPlayed == games) break;
+        PlayOne(org, *item, season);
+      }
+    }
+    if (season.gamesPlayed == games) break;
+    schedule.NextDay();
+  }
+}
+
 TOrganization* FindOrg(std::uint16_t diskNumber) {
   TDataDisk* disk = DataDisks()->Search(diskNumber);
   TOrganizationList* orgs = disk != nullptr ? disk->Organizations() : nullptr;
@@ -109,20 +127,7 @@ TPlayedSeason MakeSeason(int games) {
   season.diskNumber = installed.number;
   TOrganization* org = FindOrg(season.diskNumber);
   if (org == nullptr) Fail("no organization");
-  TSchedule& schedule = *org->Schedule();
-  while (season.gamesPlayed < games) {
-    const std::int16_t day = schedule.CurrentDay();
-    for (;;) {
-      std::unique_ptr<TGameList> list = schedule.GamesOfDay(day, 1u << gsUnplayed, 0xFF);
-      if (list->Count() == 0 || season.gamesPlayed == games) break;
-      for (const TGameListItem* item : *list) {
-        if (season.gamesPlayed == games) break;
-        PlayOne(*org, *item, season);
-      }
-    }
-    if (season.gamesPlayed == games) break;
-    schedule.NextDay();
-  }
+  PlayInto(*org, games, season);
   FreeDataDisks();
   if (saved.empty())
     unsetenv("KT_WINDIR");
@@ -140,6 +145,11 @@ struct TSeasonStore {
 };
 
 }  // namespace
+
+void PlayGames(TOrganization& org, int games) {
+  TPlayedSeason season;
+  PlayInto(org, games, season);
+}
 
 const TPlayedSeason& PlayedSeason(int games) {
   static TSeasonStore store;

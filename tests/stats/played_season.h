@@ -34,6 +34,10 @@ struct TPlayedSeason {
 // The season as played once (games: the number of games played).
 const TPlayedSeason& PlayedSeason(int games);
 
+// Plays the next `games` games of the organization's schedule and applies
+// them as the league program does.
+void PlayGames(TOrganization& org, int games);
+
 class PlayedSeasonTest : public TempDirTest {
  protected:
   static constexpr int kGames = 120;

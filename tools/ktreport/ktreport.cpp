@@ -4,8 +4,9 @@
 //
 // for the organization remembered in section COMMON of KT_BB.INI (the one
 // the league program plays): report type N (1 standings, the default; 9
-// batting leaders), with at most K rows in each table. The statistics files
-// are opened read only.
+// batting leaders), with at most K rows in each table. It writes no file:
+// it reads the committed state of the organization's folder, under a lock
+// that keeps the league program's commits out until the report is printed.
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include "data/organization.h"
 #include "framework/selection.h"
 #include "platform/fatal.h"
+#include "platform/journal.h"
 #include "season/season_units.h"
 #include "season/stat_files.h"
 #include "stats/model/stat_report.h"
@@ -51,11 +53,17 @@ int main(int argc, char** argv) {
       return Usage();
     }
   }
+  kt::SetJournalReader(true);
   try {
     kt::ModelUnitsInit();
+    kt::TJournalReadSession session;
     kt::TSelection selection;
     selection.LoadFromIni(kt::kIniFileName, kt::ini::kCommon);
     kt::TOrganization* org = selection.Organization();
+    if (!session.Failure().empty()) {
+      std::fprintf(stderr, "ktreport: %s\n", session.Failure().c_str());
+      return 1;
+    }
     if (org == nullptr) {
       std::fputs("ktreport: no organization is remembered in section COMMON\n", stderr);
       return 1;
@@ -71,7 +79,12 @@ int main(int argc, char** argv) {
       return 1;
     }
     std::fputs((report->GetTitle(255) + "\n\n").c_str(), stdout);
-    std::fputs(kt::ReportAsText(*report, rows).c_str(), stdout);
+    const std::string text = kt::ReportAsText(*report, rows);
+    if (!session.Failure().empty()) {
+      std::fprintf(stderr, "ktreport: %s\n", session.Failure().c_str());
+      return 1;
+    }
+    std::fputs(text.c_str(), stdout);
   } catch (const kt::FatalError& e) {
     std::fprintf(stderr, "ktreport: %s\n", e.what());
     return e.code() ? e.code() : 1;
