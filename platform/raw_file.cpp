@@ -127,6 +127,10 @@ TReadOverlay readOverlay = nullptr;
 
 void SetReadOverlay(TReadOverlay overlay) { readOverlay = overlay; }
 
+const std::string* ReadOverlayFor(const std::string& absolutePath) {
+  return readOverlay == nullptr ? nullptr : readOverlay(absolutePath);
+}
+
 const std::string* TRawFile::Overlay() const {
   return overlayKey_.empty() || readOverlay == nullptr ? nullptr : readOverlay(overlayKey_);
 }

@@ -82,6 +82,8 @@ class TRawFile {
 // journal's committed frames, journal.h); nullptr: the bytes on the disk.
 using TReadOverlay = const std::string* (*)(const std::string& absolutePath);
 void SetReadOverlay(TReadOverlay overlay);
+// What the overlay answers for `absolutePath`; nullptr without one.
+const std::string* ReadOverlayFor(const std::string& absolutePath);
 
 // Directory-level changes, write points like the file calls above.
 // Each returns 0 or a DOS-style error code.

@@ -323,6 +323,7 @@ TBufStream::TBufStream(const std::filesystem::path& path, FileMode mode, std::si
 TBufStream::~TBufStream() { CloseFile(); }
 
 void TBufStream::CloseFile() {
+  overlayKey_.clear();
   if (fd_ >= 0) {
     if (mode_ != FileMode::Replace && Ok()) WriteOut();
     ::close(fd_);
@@ -398,6 +399,15 @@ void TBufStream::Open(const std::filesystem::path& path, FileMode mode, std::siz
   }
   fd_ = fd;
   fileSize_ = static_cast<std::int64_t>(st.st_size);
+  if (mode == FileMode::Read) {
+    std::error_code ec;
+    overlayKey_ = std::filesystem::absolute(path, ec).lexically_normal().string();
+    if (ec) overlayKey_.clear();
+  }
+}
+
+const std::string* TBufStream::Overlay() const {
+  return overlayKey_.empty() ? nullptr : ReadOverlayFor(overlayKey_);
 }
 
 bool TBufStream::WriteOut() {
@@ -421,6 +431,12 @@ void TBufStream::DoRead(void* buffer, std::size_t count) {
   }
   if (static_cast<std::int64_t>(count) > DoGetSize() - pos_) {
     Error(stReadError, dosReadFault);
+    return;
+  }
+  // A reader's view of committed but not yet checkpointed contents.
+  if (const std::string* overlay = Overlay()) {
+    std::memcpy(buffer, overlay->data() + pos_, count);
+    pos_ += static_cast<std::int64_t>(count);
     return;
   }
   if (!WriteOut()) return;
@@ -501,6 +517,7 @@ std::int64_t TBufStream::DoGetSize() {
     Error(stError, dosInvalidHandle);
     return -1;
   }
+  if (const std::string* overlay = Overlay()) return static_cast<std::int64_t>(overlay->size());
   std::int64_t size = fileSize_;
   if (dirty_) size = std::max<std::int64_t>(size, bufStart_ + static_cast<std::int64_t>(bufLen_));
   return size;

@@ -257,6 +257,10 @@ class TBufStream : public TStream {
   bool dirty_ = false;
   std::int64_t pos_ = 0;
   std::int64_t fileSize_ = 0;
+  std::string overlayKey_;  // opened for reading: the path a read overlay may answer for
+
+  // The contents a read overlay answers for this file, or nullptr.
+  const std::string* Overlay() const;
 };
 
 }  // namespace kt

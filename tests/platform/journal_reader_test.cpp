@@ -16,6 +16,7 @@
 
 #include "platform/journal.h"
 #include "platform/raw_file.h"
+#include "platform/stream.h"
 #include "tests/support/stopped_child.h"
 #include "tests/support/temp_dir.h"
 
@@ -42,7 +43,8 @@ std::map<std::string, TEntry> FolderState(const fs::path& dir) {
   return state;
 }
 
-// The files' contents as read through raw files.
+// The files' contents as read through raw files; streams (roster and
+// lineup files, the schedule) read the same.
 std::map<std::string, std::string> ReadFiles(const fs::path& dir) {
   std::map<std::string, std::string> files;
   for (const char* name : {"A.DAT", "B.DAT", "C.TXT"}) {
@@ -50,6 +52,10 @@ std::map<std::string, std::string> ReadFiles(const fs::path& dir) {
     if (f.Open((dir / name).string(), TRawFile::kRead) != 0) continue;
     std::string bytes(static_cast<std::size_t>(f.Size()), '\0');
     bytes.resize(static_cast<std::size_t>(f.ReadAt(0, bytes.data(), bytes.size())));
+    TBufStream stream(dir / name, FileMode::Read, 16);
+    EXPECT_EQ(stream.GetSize(), static_cast<std::int64_t>(bytes.size())) << name;
+    EXPECT_EQ(stream.ReadBytes(bytes.size()), bytes) << name;
+    EXPECT_TRUE(stream.Ok()) << name;
     files[name] = bytes;
   }
   return files;
