@@ -293,6 +293,8 @@ bool TOrganization::ReadSeasonAgain() {
     if (!ok) return false;
     for (auto& [node, record] : records) node->Record() = record;
   }
+  // Statistics files held open answer from what they read then.
+  DropStatFiles();
   // A schedule whose file is unchanged is kept.
   if (schedule_) {
     std::string stored;

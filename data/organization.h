@@ -134,9 +134,10 @@ class TOrganization : public TOrgNode, public TScheduleOwner {
   bool LoadNodes() const;
   bool NodesLoaded() const { return allNodes_ != nullptr; }
   // For a reader: reads the records of the loaded nodes (won-lost, games
-  // behind) from ORG.DAT again, in place, and sets aside a schedule whose
-  // file has changed since, so that what follows reads both from the files
-  // as they are now (within one TJournalReadSession: one committed state).
+  // behind) from ORG.DAT again, in place, sets aside a schedule whose file
+  // has changed since and closes statistics files held open, so that what
+  // follows reads them all from the files as they are now (within one
+  // TJournalReadSession: one committed state).
   // False, changing nothing, for a modified organization or when ORG.DAT
   // cannot be read.
   bool ReadSeasonAgain();

@@ -27,12 +27,14 @@
 #include "data/ini_settings.h"
 #include "data/league.h"
 #include "data/organization.h"
+#include "data/team.h"
 #include "framework/selection.h"
 #include "platform/journal.h"
 #include "platform/profile.h"
 #include "platform/qt/application.h"
 #include "stats/stat_report_window.h"
 #include "stats/stats_main_window.h"
+#include "stats/model/team_totals.h"
 #include "stats/stats_units.h"
 #include "tests/framework/framework_test_util.h"
 #include "tests/stats/played_season.h"
@@ -411,6 +413,40 @@ TEST_F(StatsReaderTest, AReportMadeAfterGamesWereCommittedReadsThemWhole) {
       EXPECT_GT(added, 0);
     }
   }
+}
+
+// Statistics files held open since an earlier read are read again with the
+// season: the teams' games agree with their won-lost.
+TEST_F(StatsReaderTest, StatisticsFilesHeldOpenAreReadAgainWithTheSeason) {
+  TOrganization* org = Org();
+  auto gamesAndDecisions = [org] {
+    const TTeamTotals totals(org, true, false, 0, 3, false, true);
+    int decisions = 0;
+    const auto teams = org->ListOf(ntTeam);
+    for (TOrgNode* node : *teams) {
+      std::uint16_t won = 0, lost = 0;
+      static_cast<TTeam*>(node)->WonLost(won, lost);
+      decisions += won + lost;
+    }
+    return std::make_pair(totals.teamBlock.c[TTeamGameTotals::kGames], decisions);
+  };
+  std::pair<int, int> before;
+  {
+    TJournalReadSession session;
+    ASSERT_TRUE(org->ReadSeasonAgain());
+    before = gamesAndDecisions();
+  }
+  ASSERT_TRUE(org->HasStatFiles());
+  TWriter writer;
+  ASSERT_TRUE(writer.Start([org](TWriter& w) {
+    test::PlayGames(*org, 6);
+    w.Ready();
+  }));
+  TJournalReadSession session;
+  ASSERT_TRUE(org->ReadSeasonAgain());
+  const std::pair<int, int> after = gamesAndDecisions();
+  EXPECT_GT(after.second, before.second);
+  EXPECT_EQ(after.first, after.second);
 }
 
 }  // namespace
