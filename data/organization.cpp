@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 
 #include "data/division.h"
@@ -219,6 +220,32 @@ void TOrganization::RunTempFiles() {
 
 // Nodes -----------------------------------------------------------------------
 
+namespace {
+
+// Every record of the folder's ORG.DAT in key order; false when it cannot be
+// opened or is not read to its end.
+bool ReadOrgRecords(const std::string& dir, const std::function<void(const TOrgNodeRec&)>& each) {
+  TOrgDatFile file;
+  file.OpenRead(dir + "ORG.DAT");
+  if (file.Status() != 0) {
+    file.Done();
+    return false;
+  }
+  std::uint8_t key[2] = {0, 0};
+  std::int32_t recNo = 0;
+  std::uint8_t bytes[TOrgNodeRec::kSize];
+  std::uint8_t found = file.FindFrom(0, key, recNo, bytes, TOrgNodeRec::kSize);
+  while (found == TKeyedFile::kfFollowing || found == TKeyedFile::kfFound) {
+    each(TOrgNodeRec::FromBytes(bytes));
+    found = file.Next(0, key, recNo, bytes, TOrgNodeRec::kSize);
+  }
+  const bool ok = found == TKeyedFile::kfNoMore && file.Status() == 0;
+  file.Done();
+  return ok;
+}
+
+}  // namespace
+
 bool TOrganization::LoadNodes() const {
   if (allNodes_) return true;
   auto* self = const_cast<TOrganization*>(this);
@@ -228,41 +255,30 @@ bool TOrganization::LoadNodes() const {
   allNodes_ = std::make_unique<TNodeList>(50, true, nkId);
   const std::string dir = DirPath();
   if (dir.empty()) return true;
-  TOrgDatFile file;
-  file.OpenRead(dir + "ORG.DAT");
-  if (file.Status() == 0) {
-    std::uint8_t key[2] = {0, 0};
-    std::int32_t recNo = 0;
-    std::uint8_t bytes[TOrgNodeRec::kSize];
-    std::uint8_t found = file.FindFrom(0, key, recNo, bytes, TOrgNodeRec::kSize);
-    while (found == TKeyedFile::kfFollowing || found == TKeyedFile::kfFound) {
-      const TOrgNodeRec record = TOrgNodeRec::FromBytes(bytes);
-      std::unique_ptr<TOrgNode> node;
-      TNodeList* typed = nullptr;
-      switch (record.NodeType()) {
-        case ntLeague:
-          node = TLeague::Init(self, record);
-          typed = leagues_.get();
-          break;
-        case ntDivision:
-          node = TDivision::Init(self, record);
-          typed = divisions_.get();
-          break;
-        case ntTeam:
-          node = TTeam::Init(self, record);
-          typed = teams_.get();
-          break;
-        default:
-          break;  // the organization's own record
-      }
-      if (node) {
-        TOrgNode* raw = node.get();
-        if (allNodes_->Insert(std::move(node))) typed->Insert(raw);
-      }
-      found = file.Next(0, key, recNo, bytes, TOrgNodeRec::kSize);
+  ReadOrgRecords(dir, [&](const TOrgNodeRec& record) {
+    std::unique_ptr<TOrgNode> node;
+    TNodeList* typed = nullptr;
+    switch (record.NodeType()) {
+      case ntLeague:
+        node = TLeague::Init(self, record);
+        typed = leagues_.get();
+        break;
+      case ntDivision:
+        node = TDivision::Init(self, record);
+        typed = divisions_.get();
+        break;
+      case ntTeam:
+        node = TTeam::Init(self, record);
+        typed = teams_.get();
+        break;
+      default:
+        break;  // the organization's own record
     }
-  }
-  file.Done();
+    if (node) {
+      TOrgNode* raw = node.get();
+      if (allNodes_->Insert(std::move(node))) typed->Insert(raw);
+    }
+  });
   return true;
 }
 
@@ -273,23 +289,12 @@ bool TOrganization::ReadSeasonAgain() {
   if (allNodes_) {
     std::map<std::int16_t, TOrgNode*> byId;
     for (TOrgNode* node : *allNodes_) byId[node->Id()] = node;
-    TOrgDatFile file;
-    file.OpenRead(dir + "ORG.DAT");
-    if (file.Status() != 0) return false;
     std::vector<std::pair<TOrgNode*, TOrgNodeRec>> records;
-    std::uint8_t key[2] = {0, 0};
-    std::int32_t recNo = 0;
-    std::uint8_t bytes[TOrgNodeRec::kSize];
-    std::uint8_t found = file.FindFrom(0, key, recNo, bytes, TOrgNodeRec::kSize);
-    while (found == TKeyedFile::kfFollowing || found == TKeyedFile::kfFound) {
-      const TOrgNodeRec record = TOrgNodeRec::FromBytes(bytes);
+    const bool ok = ReadOrgRecords(dir, [&](const TOrgNodeRec& record) {
       auto it = byId.find(record.Id());
       if (it != byId.end() && it->second->NodeType() == record.NodeType())
         records.emplace_back(it->second, record);
-      found = file.Next(0, key, recNo, bytes, TOrgNodeRec::kSize);
-    }
-    const bool ok = found == TKeyedFile::kfNoMore && file.Status() == 0;
-    file.Done();
+    });
     if (!ok) return false;
     for (auto& [node, record] : records) node->Record() = record;
   }
