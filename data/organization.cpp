@@ -303,12 +303,7 @@ bool TOrganization::ReadSeasonAgain() {
   // A schedule whose file is unchanged is kept.
   if (schedule_) {
     std::string stored;
-    TRawFile f;
-    if (f.Open(ResolvePathNoCase(dir + TSchedule::kFileName).string(), TRawFile::kRead) == 0) {
-      const std::int64_t size = f.Size();
-      stored.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
-      if (size < 0 || f.ReadAt(0, stored.data(), stored.size()) != size) stored.clear();
-    }
+    ReadRawFile(ResolvePathNoCase(dir + TSchedule::kFileName).string(), stored);
     if (stored.empty() || stored != schedule_->StoredForm())
       earlierSchedules_.push_back(std::move(schedule_));
   }

@@ -738,15 +738,8 @@ const std::string* CommittedContents(const std::string& path) {
 
 // The bytes of a file on the disk; missing: empty.
 std::uint16_t ReadDiskFile(const std::string& path, std::string& out) {
-  out.clear();
-  TRawFile f;
-  if (std::uint16_t e = f.Open(path, TRawFile::kRead))
-    return e == TRawFile::kFileNotFound ? 0 : e;
-  const std::int64_t size = f.Size();
-  if (size < 0) return f.LastError();
-  out.resize(static_cast<std::size_t>(size));
-  if (f.ReadAt(0, out.data(), out.size()) != size) return TRawFile::kReadFault;
-  return 0;
+  const std::uint16_t e = ReadRawFile(path, out);
+  return e == TRawFile::kFileNotFound ? 0 : e;
 }
 
 // Waits, within bounds, for a shared lock on the folder.

@@ -131,6 +131,21 @@ const std::string* ReadOverlayFor(const std::string& absolutePath) {
   return readOverlay == nullptr ? nullptr : readOverlay(absolutePath);
 }
 
+std::uint16_t ReadRawFile(const std::string& path, std::string& out) {
+  out.clear();
+  TRawFile f;
+  if (const std::uint16_t e = f.Open(path, TRawFile::kRead)) return e;
+  const std::int64_t size = f.Size();
+  if (size < 0) return f.LastError();
+  out.resize(static_cast<std::size_t>(size));
+  const std::int64_t got = f.ReadAt(0, out.data(), out.size());
+  if (got != size) {
+    out.clear();
+    return got < 0 ? f.LastError() : TRawFile::kReadFault;
+  }
+  return 0;
+}
+
 const std::string* TRawFile::Overlay() const {
   return overlayKey_.empty() || readOverlay == nullptr ? nullptr : readOverlay(overlayKey_);
 }

@@ -85,6 +85,10 @@ void SetReadOverlay(TReadOverlay overlay);
 // What the overlay answers for `absolutePath`; nullptr without one.
 const std::string* ReadOverlayFor(const std::string& absolutePath);
 
+// The whole of a file, read as a TRawFile reads it (through a read overlay);
+// 0, or the DOS-style code of the failed open or read.
+std::uint16_t ReadRawFile(const std::string& path, std::string& out);
+
 // Directory-level changes, write points like the file calls above.
 // Each returns 0 or a DOS-style error code.
 std::uint16_t RawRename(const std::string& from, const std::string& to);
