@@ -122,6 +122,12 @@ class TKeyedFile {
   // Between operations: no page of any cache is in use.
   void TrimCaches();
   std::string IndexName(int number) const;
+  // The path of index `number` beside the data file under one of the names
+  // it may have in the data file's spelling; empty when none is there.
+  std::string ProbeIndexName(int number) const;
+  // Opens index `number` at `path` into its slot; a file that does not open
+  // is recorded as the failed index. True when the index is open.
+  bool OpenIndexAt(int number, const std::string& path, std::uint16_t mode, bool writeThrough);
 
   TRecordFileState data_;
   int indexCount_ = 0;

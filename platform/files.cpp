@@ -43,6 +43,8 @@ bool MatchFrom(std::string_view pattern, std::string_view name) {
   return p == pattern.size();
 }
 
+std::atomic<std::int64_t> g_listings{0};
+
 std::error_code LastError() { return {errno, std::generic_category()}; }
 
 bool WriteAll(int fd, std::string_view data) {
@@ -83,6 +85,7 @@ std::optional<fs::path> FindFileNoCase(const fs::path& dir, std::string_view nam
     return exact;
   }
   std::optional<fs::path> found;
+  ++g_listings;
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     std::string entry = it->path().filename().string();
     if (SameNameNoCase(entry, name)) {
@@ -127,6 +130,7 @@ std::vector<std::string> ListMatching(const fs::path& dir, std::string_view patt
                                       EntryKind kind) {
   std::vector<std::string> names;
   std::error_code ec;
+  ++g_listings;
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     std::string name = it->path().filename().string();
     if (!MatchWildcard(pattern, name)) continue;
@@ -141,6 +145,8 @@ std::vector<std::string> ListMatching(const fs::path& dir, std::string_view patt
   });
   return names;
 }
+
+std::int64_t FolderListings() { return g_listings; }
 
 std::error_code ReplaceFileAtomically(const fs::path& target, std::string_view contents) {
   static std::atomic<unsigned> counter{0};

@@ -2,6 +2,7 @@
 // File names as the suite sees them: created in the spelling the caller gives,
 // found without regard to letter case, matched against DOS-style wildcards.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -40,6 +41,10 @@ enum class EntryKind { any, file, directory };
 std::vector<std::string> ListMatching(const std::filesystem::path& dir,
                                       std::string_view pattern,
                                       EntryKind kind = EntryKind::any);
+
+// Folder listings made by the functions above since the program started
+// (for tests and benchmarks).
+std::int64_t FolderListings();
 
 // Replaces `target` with `contents` so that a crash leaves either the old
 // file or the new one: a temporary file in the same directory, flushed, then
