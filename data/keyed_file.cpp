@@ -316,6 +316,7 @@ void TKeyedFile::Release(bool mayEndProgram) {
   hasSlots_ = false;
   failedIndex_.clear();
   failedIndexError_ = 0;
+  stamps_.clear();
   check(data_);
   RecordFileClose(data_);
   if (unwritten && mayEndProgram) RunError(253, "TKeyedFile.Done");
@@ -332,6 +333,58 @@ void TKeyedFile::TrimCaches() {
   for (auto& slot : slots_) {
     if (slot) trim(slot->index.file);
   }
+}
+
+namespace {
+
+bool ReadStamp(const std::string& path, std::uint64_t& device, std::uint64_t& inode,
+               std::int64_t& size, std::int64_t& modifiedNs, std::int64_t& changedNs) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return false;
+  device = st.st_dev;
+  inode = st.st_ino;
+  size = st.st_size;
+  modifiedNs = st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
+  changedNs = st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec;
+  return true;
+}
+
+}  // namespace
+
+bool TKeyedFile::StampFiles() {
+  stamps_.clear();
+  if (Status() != 0) return false;
+  std::vector<TFileStamp> stamps;
+  auto note = [&stamps](const TRecordFileState& f) {
+    TFileStamp st;
+    if (!f.handle.IsFileAt(f.path) ||
+        !ReadStamp(f.path, st.device, st.inode, st.size, st.modifiedNs, st.changedNs))
+      return false;
+    stamps.push_back(st);
+    return true;
+  };
+  if (!note(data_)) return false;
+  for (const auto& slot : slots_) {
+    if (slot && !note(slot->index.file)) return false;
+  }
+  stamps_ = std::move(stamps);
+  return true;
+}
+
+bool TKeyedFile::FilesMatchStamp() const {
+  if (stamps_.empty() || Status() != 0) return false;
+  std::size_t at = 0;
+  auto same = [&](const TRecordFileState& f) {
+    TFileStamp st;
+    return at < stamps_.size() &&
+           ReadStamp(f.path, st.device, st.inode, st.size, st.modifiedNs, st.changedNs) &&
+           st == stamps_[at++];
+  };
+  if (!same(data_)) return false;
+  for (const auto& slot : slots_) {
+    if (slot && !same(slot->index.file)) return false;
+  }
+  return at == stamps_.size();
 }
 
 std::size_t TKeyedFile::CacheBytes() const {

@@ -85,6 +85,15 @@ class TKeyedFile {
   // added and not flushed end the program with run-time error 253.
   void Done();
 
+  // Notes the files as they are now, for a caller that keeps the file open
+  // while it does not use it: false (nothing noted) when Status() is not 0
+  // or a file's path no longer names the file open.
+  bool StampFiles();
+  // True when every file's path still names the file open, as it was when
+  // StampFiles noted it (same size and change times): nothing else has
+  // replaced, removed or written it since.
+  bool FilesMatchStamp() const;
+
   // The record caches of the data file and of every index are each kept
   // near `bytes` (clean records are let go between operations; changed ones
   // stay until they are written). 4 MB unless set.
@@ -144,6 +153,12 @@ class TKeyedFile {
   std::string base_;  // base name of the data file
   std::string failedIndex_;
   std::uint16_t failedIndexError_ = 0;
+  struct TFileStamp {
+    std::uint64_t device = 0, inode = 0;
+    std::int64_t size = 0, modifiedNs = 0, changedNs = 0;
+    bool operator==(const TFileStamp&) const = default;
+  };
+  std::vector<TFileStamp> stamps_;  // data file, then the open indexes by number
 };
 
 }  // namespace kt
