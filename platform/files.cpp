@@ -190,6 +190,52 @@ std::error_code ReplaceFileAtomically(const fs::path& target, std::string_view c
   return {};
 }
 
+std::error_code ReplaceFileAtWritePoints(const fs::path& target, std::string_view contents) {
+  static std::atomic<unsigned> counter{0};
+  fs::path dir = target.parent_path();
+  if (dir.empty()) dir = ".";
+  const std::string base = target.filename().string();
+  const auto dosError = [](std::uint16_t code) {
+    return std::error_code(code == TRawFile::kFileNotFound ? ENOENT
+                           : code == TRawFile::kAccessDenied ? EACCES
+                                                             : EIO,
+                           std::generic_category());
+  };
+
+  if (CheckpointJournal(dir.string()) != 0) return std::error_code(EIO, std::generic_category());
+  struct stat old {};
+  const bool keepMode = ::stat(target.c_str(), &old) == 0;
+
+  fs::path temp;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temp = dir / ("." + base + ".tmp" + std::to_string(::getpid()) + "-" +
+                  std::to_string(counter++));
+    struct stat st {};
+    if (::lstat(temp.c_str(), &st) != 0) break;
+  }
+  TRawFile file;
+  if (std::uint16_t e = file.Open(temp.string(), TRawFile::kCreate | TRawFile::kReadWrite)) {
+    ::unlink(temp.c_str());
+    return dosError(e);
+  }
+  std::error_code result;
+  if (keepMode && ::chmod(temp.c_str(), old.st_mode & 07777) != 0) result = LastError();
+  if (!result && file.WriteAt(0, contents.data(), contents.size()) !=
+                     static_cast<std::int64_t>(contents.size()))
+    result = dosError(file.LastError());
+  if (!result && !file.Sync()) result = dosError(file.LastError());
+  file.Close();
+  if (!result) {
+    if (std::uint16_t e = RawRename(temp.string(), target.string())) result = dosError(e);
+  }
+  if (result) {
+    ::unlink(temp.c_str());
+    return result;
+  }
+  RawSyncDir(dir.string());  // the new file is in place either way
+  return {};
+}
+
 bool IsPlainName(std::string_view name) {
   if (name.empty() || name == "." || name == "..") return false;
   return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;

@@ -54,6 +54,13 @@ std::int64_t FolderListings();
 std::error_code ReplaceFileAtomically(const std::filesystem::path& target,
                                       std::string_view contents);
 
+// As ReplaceFileAtomically, with its steps made write points of the fault
+// plan (raw_file.h), so that crash tests can stop it at any of them:
+// creating the temporary file, writing it, flushing it, the rename and the
+// flush of the directory.
+std::error_code ReplaceFileAtWritePoints(const std::filesystem::path& target,
+                                         std::string_view contents);
+
 // True for a single plain name: not empty, not "." or "..", and without
 // '/', '\\' or NUL. Names read from files and INI values must pass this
 // before they become part of a path.
