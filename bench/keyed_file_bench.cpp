@@ -2,7 +2,9 @@
 // files against SQLite doing the same work at the same durability (each
 // batch of changes one transaction flushed to the disk: our journaled Close,
 // SQLite with synchronous=FULL, with its rollback journal and in WAL mode),
-// and commits of 20, 1,000 and 100,000 changed records. Wall time.
+// and commits of 20, 1,000 and 100,000 changed records. Wall time, and for
+// the commits the flushes to the disk of both (SQLite's counted by a VFS
+// over its default one).
 //
 // Records of 128 bytes keyed by (player word, team word), like the season
 // statistics files. Each benchmark's iteration does the whole batch.
@@ -133,6 +135,151 @@ struct KeyedEngine {
 };
 
 #ifdef KT_HAVE_SQLITE
+// Flushes SQLite makes: a VFS over the default one counts xSync of every
+// file (each one flush of the file), and directory flushes are counted where
+// the default VFS opens a directory to flush it.
+std::int64_t g_sqliteFileSyncs = 0;
+std::int64_t g_sqliteDirSyncs = 0;
+
+struct CountingFile {
+  sqlite3_file base;
+  sqlite3_file* real;  // the default VFS's file, right after this one
+};
+
+sqlite3_file* Real(sqlite3_file* f) { return reinterpret_cast<CountingFile*>(f)->real; }
+const sqlite3_io_methods* RealMethods(sqlite3_file* f) { return Real(f)->pMethods; }
+
+int FileClose(sqlite3_file* f) { return RealMethods(f)->xClose(Real(f)); }
+int FileRead(sqlite3_file* f, void* b, int n, sqlite3_int64 o) {
+  return RealMethods(f)->xRead(Real(f), b, n, o);
+}
+int FileWrite(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
+  return RealMethods(f)->xWrite(Real(f), b, n, o);
+}
+int FileTruncate(sqlite3_file* f, sqlite3_int64 size) {
+  return RealMethods(f)->xTruncate(Real(f), size);
+}
+int FileSync(sqlite3_file* f, int flags) {
+  ++g_sqliteFileSyncs;
+  return RealMethods(f)->xSync(Real(f), flags);
+}
+int FileSize(sqlite3_file* f, sqlite3_int64* size) { return RealMethods(f)->xFileSize(Real(f), size); }
+int FileLock(sqlite3_file* f, int l) { return RealMethods(f)->xLock(Real(f), l); }
+int FileUnlock(sqlite3_file* f, int l) { return RealMethods(f)->xUnlock(Real(f), l); }
+int FileCheckLock(sqlite3_file* f, int* out) {
+  return RealMethods(f)->xCheckReservedLock(Real(f), out);
+}
+int FileControl(sqlite3_file* f, int op, void* arg) {
+  return RealMethods(f)->xFileControl(Real(f), op, arg);
+}
+int FileSectorSize(sqlite3_file* f) { return RealMethods(f)->xSectorSize(Real(f)); }
+int FileCharacteristics(sqlite3_file* f) {
+  return RealMethods(f)->xDeviceCharacteristics(Real(f));
+}
+int FileShmMap(sqlite3_file* f, int page, int size, int extend, void volatile** out) {
+  if (RealMethods(f)->iVersion < 2) return SQLITE_IOERR;
+  return RealMethods(f)->xShmMap(Real(f), page, size, extend, out);
+}
+int FileShmLock(sqlite3_file* f, int offset, int n, int flags) {
+  if (RealMethods(f)->iVersion < 2) return SQLITE_IOERR;
+  return RealMethods(f)->xShmLock(Real(f), offset, n, flags);
+}
+void FileShmBarrier(sqlite3_file* f) {
+  if (RealMethods(f)->iVersion >= 2) RealMethods(f)->xShmBarrier(Real(f));
+}
+int FileShmUnmap(sqlite3_file* f, int remove) {
+  if (RealMethods(f)->iVersion < 2) return SQLITE_OK;
+  return RealMethods(f)->xShmUnmap(Real(f), remove);
+}
+int FileFetch(sqlite3_file* f, sqlite3_int64 o, int n, void** out) {
+  *out = nullptr;
+  if (RealMethods(f)->iVersion < 3) return SQLITE_OK;
+  return RealMethods(f)->xFetch(Real(f), o, n, out);
+}
+int FileUnfetch(sqlite3_file* f, sqlite3_int64 o, void* p) {
+  if (RealMethods(f)->iVersion < 3) return SQLITE_OK;
+  return RealMethods(f)->xUnfetch(Real(f), o, p);
+}
+
+const sqlite3_io_methods kCountingMethods = {
+    3,           FileClose,     FileRead,        FileWrite,          FileTruncate,
+    FileSync,    FileSize,      FileLock,        FileUnlock,         FileCheckLock,
+    FileControl, FileSectorSize, FileCharacteristics, FileShmMap,    FileShmLock,
+    FileShmBarrier, FileShmUnmap, FileFetch,     FileUnfetch};
+
+sqlite3_vfs* DefaultVfs(sqlite3_vfs* vfs) { return static_cast<sqlite3_vfs*>(vfs->pAppData); }
+
+int VfsOpen(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int* outFlags) {
+  auto* f = reinterpret_cast<CountingFile*>(file);
+  f->real = reinterpret_cast<sqlite3_file*>(f + 1);
+  f->real->pMethods = nullptr;
+  const int rc = DefaultVfs(vfs)->xOpen(DefaultVfs(vfs), name, f->real, flags, outFlags);
+  f->base.pMethods = f->real->pMethods != nullptr ? &kCountingMethods : nullptr;
+  return rc;
+}
+int VfsDelete(sqlite3_vfs* vfs, const char* name, int syncDir) {
+  return DefaultVfs(vfs)->xDelete(DefaultVfs(vfs), name, syncDir);
+}
+int VfsAccess(sqlite3_vfs* vfs, const char* name, int flags, int* out) {
+  return DefaultVfs(vfs)->xAccess(DefaultVfs(vfs), name, flags, out);
+}
+int VfsFullPathname(sqlite3_vfs* vfs, const char* name, int n, char* out) {
+  return DefaultVfs(vfs)->xFullPathname(DefaultVfs(vfs), name, n, out);
+}
+int VfsRandomness(sqlite3_vfs* vfs, int n, char* out) {
+  return DefaultVfs(vfs)->xRandomness(DefaultVfs(vfs), n, out);
+}
+int VfsSleep(sqlite3_vfs* vfs, int us) { return DefaultVfs(vfs)->xSleep(DefaultVfs(vfs), us); }
+int VfsCurrentTime(sqlite3_vfs* vfs, double* out) {
+  return DefaultVfs(vfs)->xCurrentTime(DefaultVfs(vfs), out);
+}
+int VfsLastError(sqlite3_vfs* vfs, int n, char* out) {
+  return DefaultVfs(vfs)->xGetLastError(DefaultVfs(vfs), n, out);
+}
+int VfsCurrentTimeInt64(sqlite3_vfs* vfs, sqlite3_int64* out) {
+  return DefaultVfs(vfs)->xCurrentTimeInt64(DefaultVfs(vfs), out);
+}
+
+// The default VFS opens a directory only to flush it.
+using OpenDirectoryCall = int (*)(const char*, int*);
+OpenDirectoryCall g_openDirectory = nullptr;
+int CountedOpenDirectory(const char* name, int* fd) {
+  ++g_sqliteDirSyncs;
+  return g_openDirectory(name, fd);
+}
+
+// The name of the counting VFS, registered on first use.
+const char* CountingVfsName() {
+  static const char* const name = [] {
+    static sqlite3_vfs vfs{};
+    sqlite3_vfs* def = sqlite3_vfs_find(nullptr);
+    if (def == nullptr || def->iVersion < 2) throw std::runtime_error("no default VFS");
+    vfs.iVersion = 2;
+    vfs.szOsFile = static_cast<int>(sizeof(CountingFile)) + def->szOsFile;
+    vfs.mxPathname = def->mxPathname;
+    vfs.zName = "kt-counting";
+    vfs.pAppData = def;
+    vfs.xOpen = VfsOpen;
+    vfs.xDelete = VfsDelete;
+    vfs.xAccess = VfsAccess;
+    vfs.xFullPathname = VfsFullPathname;
+    vfs.xRandomness = VfsRandomness;
+    vfs.xSleep = VfsSleep;
+    vfs.xCurrentTime = VfsCurrentTime;
+    vfs.xGetLastError = VfsLastError;
+    vfs.xCurrentTimeInt64 = VfsCurrentTimeInt64;
+    if (sqlite3_vfs_register(&vfs, 0) != SQLITE_OK) throw std::runtime_error("VFS not registered");
+    if (def->iVersion >= 3 && def->xGetSystemCall != nullptr) {
+      g_openDirectory = reinterpret_cast<OpenDirectoryCall>(def->xGetSystemCall(def, "openDirectory"));
+      if (g_openDirectory != nullptr)
+        def->xSetSystemCall(def, "openDirectory",
+                            reinterpret_cast<sqlite3_syscall_ptr>(CountedOpenDirectory));
+    }
+    return vfs.zName;
+  }();
+  return name;
+}
+
 // SQLite at full sync, with its rollback journal or in WAL mode.
 template <bool kWal>
 struct SqliteEngineT {
@@ -156,7 +303,9 @@ struct SqliteEngineT {
       throw std::runtime_error(sqlite3_errmsg(db));
   }
   void OpenDb(const fs::path& d) {
-    if (sqlite3_open((d / "stats.db").c_str(), &db) != SQLITE_OK) throw std::runtime_error("open");
+    if (sqlite3_open_v2((d / "stats.db").c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                        CountingVfsName()) != SQLITE_OK)
+      throw std::runtime_error("open");
     Exec(kWal ? "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
               : "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;");
   }
@@ -321,9 +470,19 @@ void BM_Delete(benchmark::State& state) {
                      [](Engine& e, const Key& k, std::uint8_t* r) { e.Delete(k, r); });
 }
 
+// Flushes to the disk so far: the platform's (the keyed files) and SQLite's.
+kt::TSyncCounts Flushes() {
+  kt::TSyncCounts n = kt::SyncCounts();
+#ifdef KT_HAVE_SQLITE
+  n.fileSyncs += g_sqliteFileSyncs;
+  n.dirSyncs += g_sqliteDirSyncs;
+#endif
+  return n;
+}
+
 // Commits of state.range(0) changed records each (one game's statistics are
 // about 20) into the populated files: that many updates, then one durable
-// commit. Flushes per commit are counted for the keyed files.
+// commit. Flushes per commit are counted, of files and of directories.
 template <class Engine>
 void BM_Commit(benchmark::State& state) {
   const auto perCommit = static_cast<std::size_t>(state.range(0));
@@ -333,7 +492,7 @@ void BM_Commit(benchmark::State& state) {
   e.Open(work);
   std::uint8_t rec[kRecSize];
   std::size_t next = 0;
-  const kt::TSyncCounts before = kt::SyncCounts();
+  const kt::TSyncCounts before = Flushes();
   for (auto _ : state) {
     for (std::size_t i = 0; i < perCommit; ++i) {
       e.Update(Keys()[next], rec);
@@ -344,8 +503,13 @@ void BM_Commit(benchmark::State& state) {
   }
   e.Commit();
   e.Finish();
-  const double flushes = static_cast<double>(kt::SyncCounts().Total() - before.Total());
-  state.counters["flushes/commit"] = flushes / static_cast<double>(state.iterations());
+  const kt::TSyncCounts after = Flushes();
+  const auto perIteration = [&state](std::int64_t n) {
+    return static_cast<double>(n) / static_cast<double>(state.iterations());
+  };
+  state.counters["flushes/commit"] = perIteration(after.Total() - before.Total());
+  state.counters["file_flushes/commit"] = perIteration(after.fileSyncs - before.fileSyncs);
+  state.counters["dir_flushes/commit"] = perIteration(after.dirSyncs - before.dirSyncs);
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(perCommit));
 }
 

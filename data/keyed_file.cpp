@@ -5,8 +5,11 @@
 // and base name with extension ".I00" to ".I99". Index entries hold the
 // numbers of data records. No further bytes of its own.
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 
 #include "platform/fatal.h"
@@ -71,6 +74,14 @@ void TKeyedFile::Open(const std::string& fileName, std::uint16_t recordSize, std
     base_ = found.stem().string();
   }
   if (!hasSlots_) return;
+  // Index files are probed by the names they can have; only numbers that no
+  // probe finds are looked for in the folder, in any spelling of the name.
+  std::vector<int> unfound;
+  for (int number = 0; number < indexCount_; ++number) {
+    if (!OpenIndexAt(number, ProbeIndexName(number), mode, writeThrough))
+      unfound.push_back(number);
+  }
+  if (unfound.empty()) return;
   const std::string prefix = base_ + ".I";
   for (const std::string& name : ListMatching(dir_, prefix + "*", EntryKind::file)) {
     if (name.size() <= prefix.size() || !SameNameNoCase(name.substr(0, prefix.size()), prefix))
@@ -81,23 +92,49 @@ void TKeyedFile::Open(const std::string& fileName, std::uint16_t recordSize, std
     for (char c : digits) allDigits = allDigits && std::isdigit(static_cast<unsigned char>(c));
     if (!allDigits) continue;
     int number = std::stoi(digits);
-    if (number >= indexCount_ || slots_[number]) continue;
-    auto slot = std::make_unique<TIndexSlot>();
-    const std::string path = (fs::path(dir_) / name).string();
-    BTreeOpen(slot->index, path, mode, writeThrough);
-    if (slot->index.file.error) {
-      if (failedIndex_.empty()) {
-        failedIndex_ = slot->index.file.path.empty() ? path : slot->index.file.path;
-        failedIndexError_ = slot->index.file.error;
-      }
-      BTreeFree(slot->index);
+    if (number >= indexCount_ || slots_[number] ||
+        std::find(unfound.begin(), unfound.end(), number) == unfound.end())
       continue;
-    }
-    std::uint16_t s = BTreeKeySize(slot->index);
-    slot->key.assign(s, 0);
-    slot->scratch.assign(s, 0);
-    slots_[number] = std::move(slot);
+    OpenIndexAt(number, (fs::path(dir_) / name).string(), mode, writeThrough);
   }
+}
+
+std::string TKeyedFile::ProbeIndexName(int number) const {
+  // Two digits before one, the capital I before the small one: the order in
+  // which a listing of the folder would offer them.
+  char tail[4];
+  const int kinds = number < 10 ? 4 : 2;
+  for (int kind = 0; kind < kinds; ++kind) {
+    const char letter = kind % 2 == 0 ? 'I' : 'i';
+    if (kind < 2)
+      std::snprintf(tail, sizeof tail, "%c%02d", letter, number);
+    else
+      std::snprintf(tail, sizeof tail, "%c%d", letter, number);
+    const std::string path = (fs::path(dir_) / (base_ + "." + tail)).string();
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) return path;
+  }
+  return {};
+}
+
+bool TKeyedFile::OpenIndexAt(int number, const std::string& path, std::uint16_t mode,
+                             bool writeThrough) {
+  if (path.empty()) return false;
+  auto slot = std::make_unique<TIndexSlot>();
+  BTreeOpen(slot->index, path, mode, writeThrough);
+  if (slot->index.file.error) {
+    if (failedIndex_.empty()) {
+      failedIndex_ = slot->index.file.path.empty() ? path : slot->index.file.path;
+      failedIndexError_ = slot->index.file.error;
+    }
+    BTreeFree(slot->index);
+    return false;  // passed over: another spelling may still open
+  }
+  std::uint16_t s = BTreeKeySize(slot->index);
+  slot->key.assign(s, 0);
+  slot->scratch.assign(s, 0);
+  slots_[number] = std::move(slot);
+  return true;
 }
 
 int TKeyedFile::AddIndex(TKeyDescriptor& descriptor, std::uint16_t entriesPerPage,
@@ -279,6 +316,7 @@ void TKeyedFile::Release(bool mayEndProgram) {
   hasSlots_ = false;
   failedIndex_.clear();
   failedIndexError_ = 0;
+  stamps_.clear();
   check(data_);
   RecordFileClose(data_);
   if (unwritten && mayEndProgram) RunError(253, "TKeyedFile.Done");
@@ -295,6 +333,58 @@ void TKeyedFile::TrimCaches() {
   for (auto& slot : slots_) {
     if (slot) trim(slot->index.file);
   }
+}
+
+namespace {
+
+bool ReadStamp(const std::string& path, std::uint64_t& device, std::uint64_t& inode,
+               std::int64_t& size, std::int64_t& modifiedNs, std::int64_t& changedNs) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return false;
+  device = st.st_dev;
+  inode = st.st_ino;
+  size = st.st_size;
+  modifiedNs = st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
+  changedNs = st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec;
+  return true;
+}
+
+}  // namespace
+
+bool TKeyedFile::StampFiles() {
+  stamps_.clear();
+  if (Status() != 0) return false;
+  std::vector<TFileStamp> stamps;
+  auto note = [&stamps](const TRecordFileState& f) {
+    TFileStamp st;
+    if (!f.handle.IsFileAt(f.path) ||
+        !ReadStamp(f.path, st.device, st.inode, st.size, st.modifiedNs, st.changedNs))
+      return false;
+    stamps.push_back(st);
+    return true;
+  };
+  if (!note(data_)) return false;
+  for (const auto& slot : slots_) {
+    if (slot && !note(slot->index.file)) return false;
+  }
+  stamps_ = std::move(stamps);
+  return true;
+}
+
+bool TKeyedFile::FilesMatchStamp() const {
+  if (stamps_.empty() || Status() != 0) return false;
+  std::size_t at = 0;
+  auto same = [&](const TRecordFileState& f) {
+    TFileStamp st;
+    return at < stamps_.size() &&
+           ReadStamp(f.path, st.device, st.inode, st.size, st.modifiedNs, st.changedNs) &&
+           st == stamps_[at++];
+  };
+  if (!same(data_)) return false;
+  for (const auto& slot : slots_) {
+    if (slot && !same(slot->index.file)) return false;
+  }
+  return at == stamps_.size();
 }
 
 std::size_t TKeyedFile::CacheBytes() const {

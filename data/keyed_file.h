@@ -85,6 +85,15 @@ class TKeyedFile {
   // added and not flushed end the program with run-time error 253.
   void Done();
 
+  // Notes the files as they are now, for a caller that keeps the file open
+  // while it does not use it: false (nothing noted) when Status() is not 0
+  // or a file's path no longer names the file open.
+  bool StampFiles();
+  // True when every file's path still names the file open, as it was when
+  // StampFiles noted it (same size and change times): nothing else has
+  // replaced, removed or written it since.
+  bool FilesMatchStamp() const;
+
   // The record caches of the data file and of every index are each kept
   // near `bytes` (clean records are let go between operations; changed ones
   // stay until they are written). 4 MB unless set.
@@ -122,6 +131,12 @@ class TKeyedFile {
   // Between operations: no page of any cache is in use.
   void TrimCaches();
   std::string IndexName(int number) const;
+  // The path of index `number` beside the data file under one of the names
+  // it may have in the data file's spelling; empty when none is there.
+  std::string ProbeIndexName(int number) const;
+  // Opens index `number` at `path` into its slot; a file that does not open
+  // is recorded as the failed index. True when the index is open.
+  bool OpenIndexAt(int number, const std::string& path, std::uint16_t mode, bool writeThrough);
 
   TRecordFileState data_;
   int indexCount_ = 0;
@@ -138,6 +153,12 @@ class TKeyedFile {
   std::string base_;  // base name of the data file
   std::string failedIndex_;
   std::uint16_t failedIndexError_ = 0;
+  struct TFileStamp {
+    std::uint64_t device = 0, inode = 0;
+    std::int64_t size = 0, modifiedNs = 0, changedNs = 0;
+    bool operator==(const TFileStamp&) const = default;
+  };
+  std::vector<TFileStamp> stamps_;  // data file, then the open indexes by number
 };
 
 }  // namespace kt

@@ -401,6 +401,7 @@ void TDraftMainWindow::SaveSettings() {
   if (settingsSaved_) return;
   settingsSaved_ = true;
   WinHelp(this, HelpFilePath(), THelpCommand::quit);
+  TProfileWriteBatch batch;  // one replacement of the file
   selection_.SaveToIni(kIniFileName, ini::kCommon);
   SavePlacement();
   SaveDraftPreferences(prefs_, placement_);

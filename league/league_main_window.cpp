@@ -98,6 +98,7 @@ void TLeagueMainWindow::ReadSettings() {
 }
 
 void TLeagueMainWindow::WriteSettings() {
+  TProfileWriteBatch batch;  // one replacement of the file
   const char* s = ini::kPennwick;
   const TRect r = GetPlacementRect();
   WriteIniInt(s, ini::kOrgX, r.left);

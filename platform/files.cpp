@@ -43,6 +43,8 @@ bool MatchFrom(std::string_view pattern, std::string_view name) {
   return p == pattern.size();
 }
 
+std::atomic<std::int64_t> g_listings{0};
+
 std::error_code LastError() { return {errno, std::generic_category()}; }
 
 bool WriteAll(int fd, std::string_view data) {
@@ -83,6 +85,7 @@ std::optional<fs::path> FindFileNoCase(const fs::path& dir, std::string_view nam
     return exact;
   }
   std::optional<fs::path> found;
+  ++g_listings;
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     std::string entry = it->path().filename().string();
     if (SameNameNoCase(entry, name)) {
@@ -127,6 +130,7 @@ std::vector<std::string> ListMatching(const fs::path& dir, std::string_view patt
                                       EntryKind kind) {
   std::vector<std::string> names;
   std::error_code ec;
+  ++g_listings;
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     std::string name = it->path().filename().string();
     if (!MatchWildcard(pattern, name)) continue;
@@ -141,6 +145,8 @@ std::vector<std::string> ListMatching(const fs::path& dir, std::string_view patt
   });
   return names;
 }
+
+std::int64_t FolderListings() { return g_listings; }
 
 std::error_code ReplaceFileAtomically(const fs::path& target, std::string_view contents) {
   static std::atomic<unsigned> counter{0};
@@ -181,6 +187,52 @@ std::error_code ReplaceFileAtomically(const fs::path& target, std::string_view c
     CountedFsync(dirFd, true);
     ::close(dirFd);
   }
+  return {};
+}
+
+std::error_code ReplaceFileAtWritePoints(const fs::path& target, std::string_view contents) {
+  static std::atomic<unsigned> counter{0};
+  fs::path dir = target.parent_path();
+  if (dir.empty()) dir = ".";
+  const std::string base = target.filename().string();
+  const auto dosError = [](std::uint16_t code) {
+    return std::error_code(code == TRawFile::kFileNotFound ? ENOENT
+                           : code == TRawFile::kAccessDenied ? EACCES
+                                                             : EIO,
+                           std::generic_category());
+  };
+
+  if (CheckpointJournal(dir.string()) != 0) return std::error_code(EIO, std::generic_category());
+  struct stat old {};
+  const bool keepMode = ::stat(target.c_str(), &old) == 0;
+
+  fs::path temp;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temp = dir / ("." + base + ".tmp" + std::to_string(::getpid()) + "-" +
+                  std::to_string(counter++));
+    struct stat st {};
+    if (::lstat(temp.c_str(), &st) != 0) break;
+  }
+  TRawFile file;
+  if (std::uint16_t e = file.Open(temp.string(), TRawFile::kCreate | TRawFile::kReadWrite)) {
+    ::unlink(temp.c_str());
+    return dosError(e);
+  }
+  std::error_code result;
+  if (keepMode && ::chmod(temp.c_str(), old.st_mode & 07777) != 0) result = LastError();
+  if (!result && file.WriteAt(0, contents.data(), contents.size()) !=
+                     static_cast<std::int64_t>(contents.size()))
+    result = dosError(file.LastError());
+  if (!result && !file.Sync()) result = dosError(file.LastError());
+  file.Close();
+  if (!result) {
+    if (std::uint16_t e = RawRename(temp.string(), target.string())) result = dosError(e);
+  }
+  if (result) {
+    ::unlink(temp.c_str());
+    return result;
+  }
+  RawSyncDir(dir.string());  // the new file is in place either way
   return {};
 }
 

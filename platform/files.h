@@ -2,6 +2,7 @@
 // File names as the suite sees them: created in the spelling the caller gives,
 // found without regard to letter case, matched against DOS-style wildcards.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -41,6 +42,10 @@ std::vector<std::string> ListMatching(const std::filesystem::path& dir,
                                       std::string_view pattern,
                                       EntryKind kind = EntryKind::any);
 
+// Folder listings made by the functions above since the program started
+// (for tests and benchmarks).
+std::int64_t FolderListings();
+
 // Replaces `target` with `contents` so that a crash leaves either the old
 // file or the new one: a temporary file in the same directory, flushed, then
 // renamed over the target, then the directory flushed. An existing target
@@ -48,6 +53,13 @@ std::vector<std::string> ListMatching(const std::filesystem::path& dir,
 // temporary file removed. `target` is used as spelled.
 std::error_code ReplaceFileAtomically(const std::filesystem::path& target,
                                       std::string_view contents);
+
+// As ReplaceFileAtomically, with its steps made write points of the fault
+// plan (raw_file.h), so that crash tests can stop it at any of them:
+// creating the temporary file, writing it, flushing it, the rename and the
+// flush of the directory.
+std::error_code ReplaceFileAtWritePoints(const std::filesystem::path& target,
+                                         std::string_view contents);
 
 // True for a single plain name: not empty, not "." or "..", and without
 // '/', '\\' or NUL. Names read from files and INI values must pass this

@@ -142,10 +142,6 @@ std::string StoredValue(std::string_view value, std::size_t maxChars) {
   return std::string(value.substr(0, limit));
 }
 
-IniText LoadForReading(std::string_view fileName) {
-  std::optional<std::string> data = ReadWholeFile(ProfilePath(fileName));
-  return data ? ParseIni(*data) : IniText{};
-}
 
 std::string LowerName(std::string_view name) {
   std::string lower(name);
@@ -153,6 +149,44 @@ std::string LowerName(std::string_view name) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
   return lower;
+}
+
+// One write as asked: a missing key deletes the section, a missing value
+// the key.
+struct PendingWrite {
+  std::string section;
+  std::optional<std::string> key, value;
+};
+
+// The writes a batch collected for one file.
+struct PendingFile {
+  fs::path dir;
+  std::string name;
+  std::vector<PendingWrite> writes;
+};
+
+// The open batch's files in the order first written; null without a batch.
+std::vector<PendingFile>* g_batch = nullptr;
+
+// The directory and the name under which `fileName` is written; false when
+// it has no name.
+bool WriteTarget(std::string_view fileName, fs::path& dir, std::string& name) {
+  if (IsBareName(fileName)) {
+    dir = SettingsDir();
+    name = std::string(fileName);
+  } else {
+    fs::path given = ResolvePathNoCase(fs::path(std::string(fileName)));
+    dir = given.parent_path();
+    name = given.filename().string();
+  }
+  return !name.empty();
+}
+
+PendingFile* BatchedFile(const fs::path& dir, std::string_view name) {
+  if (g_batch == nullptr) return nullptr;
+  for (PendingFile& file : *g_batch)
+    if (file.dir == dir && SameNameNoCase(file.name, name)) return &file;
+  return nullptr;
 }
 
 // Holds an exclusive flock on the companion lock file while alive.
@@ -240,6 +274,23 @@ bool ApplyWrite(IniText& ini, std::string_view section, const char* key, const c
   while (at > begin + 1 && Trim(lines[at - 1].text).empty()) --at;
   lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(entry));
   return true;
+}
+
+bool ApplyPending(IniText& ini, const PendingWrite& w) {
+  return ApplyWrite(ini, w.section, w.key ? w.key->c_str() : nullptr,
+                    w.value ? w.value->c_str() : nullptr);
+}
+
+// The file as a read finds it: with the writes of the open batch.
+IniText LoadForReading(std::string_view fileName) {
+  std::optional<std::string> data = ReadWholeFile(ProfilePath(fileName));
+  IniText ini = data ? ParseIni(*data) : IniText{};
+  fs::path dir;
+  std::string name;
+  if (g_batch != nullptr && WriteTarget(fileName, dir, name))
+    if (const PendingFile* pending = BatchedFile(dir, name))
+      for (const PendingWrite& w : pending->writes) ApplyPending(ini, w);
+  return ini;
 }
 
 }  // namespace
@@ -341,6 +392,26 @@ void RemoveLeftTempFiles(const fs::path& path) {
   for (const fs::path& file : left) fs::remove(file, ec);
 }
 
+// Applies `writes` to the file under its lock and replaces it once when
+// they changed it.
+bool WriteFile(const fs::path& dir, const std::string& name,
+               const std::vector<PendingWrite>& writes) {
+  ProfileLock lock(dir / ("." + LowerName(name) + ".lock"));
+  if (!lock.held()) return false;
+
+  // Found again under the lock: another program may have made it meanwhile.
+  fs::path path = dir / name;
+  if (std::optional<fs::path> found = FindFileNoCase(dir, name)) path = *found;
+  RemoveLeftTempFiles(path);
+  std::optional<std::string> data = ReadWholeFile(path);
+  if (!data) return false;  // never replace a file that could not be read
+  IniText ini = ParseIni(*data);
+  bool changed = false;
+  for (const PendingWrite& w : writes) changed = ApplyPending(ini, w) || changed;
+  if (!changed) return true;
+  return !ReplaceFileAtWritePoints(path, SerializeIni(ini));
+}
+
 }  // namespace
 
 bool WritePrivateProfileString(const char* section, const char* key, const char* value,
@@ -354,34 +425,46 @@ bool WritePrivateProfileString(const char* section, const char* key, const char*
     if (!keyName.empty() && (keyName.front() == ';' || keyName.front() == '[')) return false;
   }
 
-  std::string requested(fileName);
   fs::path dir;
   std::string name;
-  if (IsBareName(requested)) {
-    dir = SettingsDir();
-    name = requested;
+  if (!WriteTarget(fileName, dir, name)) return false;
+  if (IsBareName(fileName)) {
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec) return false;
-  } else {
-    fs::path given = ResolvePathNoCase(fs::path(requested));
-    dir = given.parent_path();
-    name = given.filename().string();
   }
-  if (name.empty()) return false;
+  PendingWrite write{std::string(sectionName), std::nullopt, std::nullopt};
+  if (key) write.key = key;
+  if (value) write.value = value;
+  if (g_batch != nullptr) {
+    PendingFile* file = BatchedFile(dir, name);
+    if (file == nullptr) file = &g_batch->emplace_back(PendingFile{dir, name, {}});
+    file->writes.push_back(std::move(write));
+    return true;
+  }
+  return WriteFile(dir, name, {write});
+}
 
-  ProfileLock lock(dir / ("." + LowerName(name) + ".lock"));
-  if (!lock.held()) return false;
+TProfileWriteBatch::TProfileWriteBatch() {
+  if (g_batch != nullptr) return;
+  g_batch = new std::vector<PendingFile>;
+  outer_ = true;
+}
 
-  // Found again under the lock: another program may have made it meanwhile.
-  fs::path path = dir / name;
-  if (std::optional<fs::path> found = FindFileNoCase(dir, name)) path = *found;
-  RemoveLeftTempFiles(path);
-  std::optional<std::string> data = ReadWholeFile(path);
-  if (!data) return false;  // never replace a file that could not be read
-  IniText ini = ParseIni(*data);
-  if (!ApplyWrite(ini, sectionName, key, value)) return true;
-  return !ReplaceFileAtomically(path, SerializeIni(ini));
+TProfileWriteBatch::~TProfileWriteBatch() {
+  if (!outer_) return;
+  Commit();
+  delete g_batch;
+  g_batch = nullptr;
+}
+
+bool TProfileWriteBatch::Commit() {
+  if (!outer_ || g_batch == nullptr) return true;
+  std::vector<PendingFile> files = std::move(*g_batch);
+  g_batch->clear();
+  bool ok = true;
+  for (const PendingFile& file : files) ok = WriteFile(file.dir, file.name, file.writes) && ok;
+  return ok;
 }
 
 }  // namespace kt

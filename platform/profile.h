@@ -12,6 +12,7 @@
 // reader sees the old file or the new one. Writes hold an exclusive flock on
 // a companion lock file beside the INI file for the whole read-change-write,
 // so the three programs sharing KT_BB.INI never lose each other's changes.
+// A TProfileWriteBatch turns many writes into one replacement per file.
 
 #include <cstddef>
 #include <cstdint>
@@ -58,5 +59,27 @@ std::uint16_t GetPrivateProfileInt(const char* section, const char* key,
 // or a line break, or the key '=' or a line break.
 bool WritePrivateProfileString(const char* section, const char* key, const char* value,
                                std::string_view fileName);
+
+// While one lives, writes are collected instead of written (a write then
+// answers false only for names it refuses) and reads see them; Commit, or
+// the end of the batch, writes every file they touch once, under its lock
+// and by one replacement: a crash leaves the file as it was before the batch
+// or with all of its writes. Other programs' changes made meanwhile are kept,
+// as with single writes. A batch made while another lives joins it. One
+// thread.
+class TProfileWriteBatch {
+ public:
+  TProfileWriteBatch();
+  ~TProfileWriteBatch();
+  TProfileWriteBatch(const TProfileWriteBatch&) = delete;
+  TProfileWriteBatch& operator=(const TProfileWriteBatch&) = delete;
+
+  // Writes what was collected so far; false when a file could not be
+  // written (its writes are dropped). A joined batch writes nothing here.
+  bool Commit();
+
+ private:
+  bool outer_ = false;
+};
 
 }  // namespace kt

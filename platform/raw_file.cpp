@@ -208,6 +208,12 @@ void TRawFile::Close() {
   overlayKey_.clear();
 }
 
+bool TRawFile::IsFileAt(const std::string& path) const {
+  struct stat open {}, named {};
+  return fd_ >= 0 && ::fstat(fd_, &open) == 0 && ::stat(path.c_str(), &named) == 0 &&
+         open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
 std::int64_t TRawFile::Size() {
   struct stat st;
   if (fd_ < 0 || ::fstat(fd_, &st) != 0) {

@@ -50,6 +50,8 @@ class TRawFile {
   bool IsOpen() const { return fd_ >= 0; }
   // The path as opened (the case-insensitive match when one was used).
   const std::string& Path() const { return path_; }
+  // True when `path` names the file this handle has open.
+  bool IsFileAt(const std::string& path) const;
   // Code of the last failed call, 0 after a success.
   std::uint16_t LastError() const { return lastError_; }
 

@@ -216,14 +216,34 @@ TStatFiles::~TStatFiles() {
 void TStatFiles::Release(int fileNo) {
   const auto i = static_cast<std::size_t>(fileNo);
   files_[i].reset();  // the destructor lets unflushed changes go
+  kept_[i].reset();
   state_[i] = osNotTried;
   dirty_[i] = false;
+}
+
+void TStatFiles::Park(int fileNo) {
+  const auto i = static_cast<std::size_t>(fileNo);
+  // A reader's next open must read the journal's committed state again.
+  if (state_[i] == osOpen && files_[i] && !JournalReader() && files_[i]->StampFiles()) {
+    kept_[i] = std::move(files_[i]);
+    keptReadOnly_[i] = readOnly_;
+    state_[i] = osNotTried;
+    return;
+  }
+  Release(fileNo);
 }
 
 bool TStatFiles::Open(int fileNo) {
   if (fileNo < 0 || fileNo >= kFileCount) return false;
   const auto i = static_cast<std::size_t>(fileNo);
   if (state_[i] != osNotTried) return state_[i] == osOpen;
+  if (std::unique_ptr<TKeyedFile> kept = std::move(kept_[i])) {
+    if (keptReadOnly_[i] == readOnly_ && kept->FilesMatchStamp()) {
+      files_[i] = std::move(kept);
+      state_[i] = osOpen;
+      return true;
+    }
+  }
   state_[i] = osFailed;
   const std::string dir = org_ ? org_->DirPath() : std::string();
   if (dir.empty()) return false;
@@ -282,6 +302,11 @@ TTeamOfPFile* TStatFiles::TeamOfP() const { return static_cast<TTeamOfPFile*>(Fi
 TTeamDefFile* TStatFiles::TeamDef() const { return static_cast<TTeamDefFile*>(File(sfTeamDef)); }
 
 void TStatFiles::CloseAll() {
+  for (int n = 0; n < kFileCount; ++n)
+    if (!dirty_[static_cast<std::size_t>(n)]) Park(n);
+}
+
+void TStatFiles::ReleaseAll() {
   for (int n = 0; n < kFileCount; ++n)
     if (!dirty_[static_cast<std::size_t>(n)]) Release(n);
 }
@@ -392,7 +417,7 @@ bool MergeTeamDefRec(TTeamDefFile& file, const TTeamDefRec& rec) {
 
 void DeleteStatFiles(TStatFiles& files) {
   files.DiscardChanges();
-  files.CloseAll();
+  files.ReleaseAll();
   TOrganization* org = files.Organization();
   if (org == nullptr) return;
   const std::string dir = org->DirPath();

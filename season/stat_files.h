@@ -116,8 +116,13 @@ class TStatFiles {
   TKeyedFile* File(int fileNo) const;
 
   // Lets every file go that holds no unflushed change; all states of
-  // closed files return to 0.
+  // closed files return to 0. A writer keeps the files it lets go open
+  // (a reader closes them, so that its next open reads what was committed
+  // since): the next open takes such a file back while nothing but this
+  // program has changed it, and opens it anew otherwise.
   void CloseAll();
+  // As CloseAll, and the files it lets go are closed.
+  void ReleaseAll();
 
   // Adds the whole game, or nothing: every record is built first, then
   // merged into the files; a failure while merging drops every change not
@@ -141,6 +146,8 @@ class TStatFiles {
 
  private:
   void Release(int fileNo);
+  // Lets file `fileNo` go, kept open when CloseAll may keep it.
+  void Park(int fileNo);
 
   TOrganization* org_;
   bool modified_ = false;
@@ -148,6 +155,10 @@ class TStatFiles {
   std::array<std::uint8_t, kFileCount> state_{};
   std::array<bool, kFileCount> dirty_{};
   std::array<std::unique_ptr<TKeyedFile>, kFileCount> files_;
+  // Let go by CloseAll and still open, with the read-only setting they were
+  // opened with.
+  std::array<std::unique_ptr<TKeyedFile>, kFileCount> kept_;
+  std::array<bool, kFileCount> keptReadOnly_{};
 };
 
 // Merge a record into its file: added into the stored record of the same

@@ -457,6 +457,7 @@ void TStatsMainWindow::LoadSettings() {
 }
 
 void TStatsMainWindow::SaveSettings() {
+  TProfileWriteBatch batch;  // one replacement of the file
   selection_.SaveToIni(kIniFileName, ini::kCommon);
   TRect r = IsCreated() ? GetPlacementRect() : TRect{Attr.x, Attr.y, Attr.x + Attr.w, Attr.y + Attr.h};
   WriteKey("OrgX", std::to_string(r.left));

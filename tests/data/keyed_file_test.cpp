@@ -12,6 +12,7 @@
 #include "data/org_dat_file.h"
 #include "platform/binary.h"
 #include "platform/fatal.h"
+#include "platform/files.h"
 #include "tests/support/temp_dir.h"
 
 namespace kt {
@@ -302,6 +303,40 @@ TEST_F(KeyedFileTest, ReopenedFileFindsItsIndexesWithoutRegardToCase) {
   OpenPeople(f, 1);
   EXPECT_FALSE(f.HasIndex(1));
   f.Done();
+}
+
+// Index files in the names the format gives them are opened without a
+// listing of the folder; another spelling of the base name costs one.
+TEST_F(KeyedFileTest, IndexesInTheirOwnNamesAreOpenedWithoutListingTheFolder) {
+  struct Case {
+    const char* second;  // the second index renamed to
+    bool listed;
+  };
+  const Case cases[] = {
+      {"PEOPLE.I01", false}, {"PEOPLE.i01", false}, {"PEOPLE.I1", false},
+      {"PEOPLE.i1", false},  {"people.I01", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.second);
+    std::filesystem::remove_all(dir());
+    std::filesystem::create_directories(dir());
+    {
+      TPeopleFile f;
+      CreatePeople(f);
+      AddAll(f, people_);
+      f.Close();
+      f.Done();
+    }
+    std::filesystem::rename(dir() / "PEOPLE.I01", dir() / c.second);
+    const std::int64_t before = FolderListings();
+    TPeopleFile f;
+    OpenPeople(f);
+    ASSERT_EQ(f.Status(), 0);
+    EXPECT_EQ(FolderListings() != before, c.listed);
+    ASSERT_TRUE(f.HasIndex(1));
+    EXPECT_EQ(Ids(f, 1), (std::vector<std::int32_t>{50, 10, 40, 20, 30}));
+    f.Done();
+  }
 }
 
 TEST_F(KeyedFileTest, WalksOverTwoIndexesKeepTheirOwnPositions) {

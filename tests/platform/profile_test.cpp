@@ -3,12 +3,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 
 #include <gtest/gtest.h>
 
+#include "platform/raw_file.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/stopped_child.h"
 #include "tests/support/temp_dir.h"
 
 namespace kt {
@@ -295,6 +298,60 @@ TEST_F(ProfileTest, ConcurrentWritersLoseNothing) {
   }
   EXPECT_EQ(ProfileKeyNames("Shared", "TEST.INI").size(),
             static_cast<std::size_t>(kWriters * kKeysEach));
+}
+
+// A batch: reads see its writes at once, the file takes them all in one
+// replacement at the end, and what another program wrote meanwhile stays.
+TEST_F(ProfileTest, BatchedWritesReplaceTheFileOnce) {
+  WriteFile(ini(), "[S]\nOld=1\nGone=x\n");
+  const TSyncCounts before = SyncCounts();
+  {
+    TProfileWriteBatch batch;
+    EXPECT_TRUE(Write("S", "Old", "2"));
+    EXPECT_TRUE(Write("S", "Gone", nullptr));
+    {
+      TProfileWriteBatch joined;
+      EXPECT_TRUE(Write("T", "New", "3"));
+    }
+    EXPECT_FALSE(Write("S", "Bad=Key", "v"));
+    EXPECT_EQ(Get("S", "Old"), "2");
+    EXPECT_EQ(Get("S", "Gone"), "dflt");
+    EXPECT_EQ(ProfileKeyNames("T", "TEST.INI"), (std::vector<std::string>{"New"}));
+    EXPECT_EQ(test::ReadFileBytes(ini()), "[S]\nOld=1\nGone=x\n");
+    WriteFile(ini(), "[S]\nOld=1\nGone=x\nOther=kept\n");  // another program
+  }
+  EXPECT_EQ(test::ReadFileBytes(ini()), "[S]\nOld=2\nOther=kept\n\n[T]\nNew=3\n");
+  EXPECT_EQ(SyncCounts().Total() - before.Total(), 2) << "one replacement: file and folder";
+}
+
+// A batched write stopped at any of its write points leaves the old file or
+// the new one, and the next write clears what the stopped one left.
+TEST_F(ProfileTest, StoppedBatchLeavesTheOldFileOrTheNew) {
+  const std::string old = "[PENNWICK]\nOrgX=0\nOrgY=0\nFont=Arial\n";
+  const std::string all = "[PENNWICK]\nOrgX=10\nOrgY=20\nFont=Arial,12\n\n[COMMON]\nDefaultDataDisk=A\n";
+  auto batch = [this] {
+    TProfileWriteBatch writes;
+    bool ok = Write("PENNWICK", "OrgX", "10") && Write("PENNWICK", "OrgY", "20") &&
+              Write("PENNWICK", "Font", "Arial,12") && Write("COMMON", "DefaultDataDisk", "A");
+    return writes.Commit() && ok;
+  };
+  bool completed = false;
+  for (std::int64_t stopAt = 1; stopAt < 20 && !completed; ++stopAt) {
+    SCOPED_TRACE(stopAt);
+    WriteFile(ini(), old);
+    const int rc = test::RunStoppedChild(stopAt, batch);
+    ASSERT_TRUE(rc == 0 || rc == TFaultPlan::kStopExitCode) << rc;
+    completed = rc == 0;
+    const std::string now = test::ReadFileBytes(ini());
+    EXPECT_TRUE(now == old || now == all) << now;
+    EXPECT_EQ(now == all, completed || stopAt > 4) << "renamed at the fourth point";
+    ASSERT_TRUE(Write("S", "K", "v"));
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(winDir())) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{".test.ini.lock", "TEST.INI"}));
+  }
+  EXPECT_TRUE(completed);
 }
 
 struct DirCase {

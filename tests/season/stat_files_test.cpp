@@ -18,6 +18,8 @@
 #include "data/team.h"
 #include "platform/binary.h"
 #include "platform/fatal.h"
+#include "platform/files.h"
+#include "platform/journal.h"
 #include "season/boxscore.h"
 #include "season/game_player_status.h"
 #include "season/player_totals.h"
@@ -350,6 +352,78 @@ TEST_F(StatFilesTest, UnflushedGamesSurviveCloseAllAndReachTheDiskWithFlush) {
   TStatFiles other(org_);
   EXPECT_EQ(CountRecords(other, TStatFiles::sfTeamOfP), 2);
   EXPECT_FALSE(fs::exists(dir / "TeamOfP.DAT"));
+}
+
+// A writer keeps the files it lets go after a game open and takes them back
+// for the next game (its record caches still filled), unless something else
+// replaced or removed them; a reader opens them again, so that it reads what
+// was committed since.
+TEST_F(StatFilesTest, FilesLetGoAfterAGameAreTakenBackOnlyWhileUnchanged) {
+  const fs::path dir = OrgDir(org_->Number());
+  TStatFiles& files = *org_->StatFiles();
+  auto bostonGames = [&](TStatFiles& f) {
+    std::uint8_t key[2];
+    TTeamOfPFile::MakeKey(5, key);
+    TTeamOfPRec team;
+    return FindRec(f, TStatFiles::sfTeamOfP, key, team) ? team.game.c[TTeamGameTotals::kGames]
+                                                         : -1;
+  };
+  auto play = [&](TStatFiles& f) {
+    return f.AddGame(Game(small_.chicago).get(), small_.chicago, small_.boston) && f.Flush();
+  };
+  // Open again: whether the file came back with the records it had read
+  // (a file opened anew holds less).
+  auto takenBack = [&](TStatFiles& f) {
+    TStatFiles fresh(org_);
+    fresh.SetReadOnly(true);
+    return f.OpenTeamOfP() && fresh.OpenTeamOfP() &&
+           f.File(TStatFiles::sfTeamOfP)->CacheBytes() >
+               fresh.File(TStatFiles::sfTeamOfP)->CacheBytes();
+  };
+  ASSERT_TRUE(play(files));
+  EXPECT_EQ(bostonGames(files), 1);
+  files.CloseAll();
+  const std::int64_t listings = FolderListings();
+  EXPECT_TRUE(takenBack(files));
+  EXPECT_EQ(bostonGames(files), 1);
+  ASSERT_TRUE(play(files));
+  EXPECT_EQ(FolderListings(), listings) << "a game listed the folder";
+  EXPECT_TRUE(takenBack(files));
+  EXPECT_EQ(bostonGames(files), 2);
+
+  // Replaced by an older copy, then removed.
+  fs::copy_file(dir / "TeamOfP.DAT", dir / "old.dat");
+  fs::copy_file(dir / "TeamOfP.I00", dir / "old.i00");
+  ASSERT_TRUE(play(files));
+  fs::rename(dir / "old.dat", dir / "TeamOfP.DAT");
+  fs::rename(dir / "old.i00", dir / "TeamOfP.I00");
+  EXPECT_FALSE(takenBack(files));
+  EXPECT_EQ(bostonGames(files), 2);
+  files.CloseAll();
+  fs::remove(dir / "TeamOfP.DAT");
+  fs::remove(dir / "TeamOfP.I00");
+  EXPECT_EQ(bostonGames(files), -1);
+  ASSERT_TRUE(play(files));
+
+  // A reader between two games of a writer.
+  struct ReaderScope {
+    ReaderScope() { SetJournalReader(true); }
+    ~ReaderScope() { SetJournalReader(false); }
+  };
+  TStatFiles reader(org_);
+  reader.SetReadOnly(true);
+  for (int session = 0; session < 2; ++session) {
+    ReaderScope asReader;
+    TJournalReadSession reading;
+    if (session > 0) EXPECT_FALSE(takenBack(reader));
+    EXPECT_EQ(bostonGames(reader), 1);
+    reader.CloseAll();
+  }
+  ASSERT_TRUE(play(files));
+  ReaderScope asReader;
+  TJournalReadSession session;
+  EXPECT_FALSE(takenBack(reader));
+  EXPECT_EQ(bostonGames(reader), 2);
 }
 
 TEST_F(StatFilesTest, AFailedOpenIsNotRetriedAndNeverOverwritesStatistics) {
