@@ -9,7 +9,7 @@
 
 #include <QApplication>
 
-#include "draft/halvic_calc.h"
+#include "draft/model/halvic_calc.h"
 #include "draft/progress_window.h"
 
 namespace kt {

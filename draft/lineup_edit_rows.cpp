@@ -7,7 +7,7 @@
 #include "data/player_list.h"
 #include "data/player_stats.h"
 #include "draft/lineup_edit_window.h"
-#include "draft/player_list_model.h"
+#include "draft/model/player_list_model.h"
 #include "framework/column_header.h"
 #include "platform/qt/control.h"
 

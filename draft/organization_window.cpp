@@ -10,7 +10,7 @@
 #include "data/team.h"
 #include "draft/draft_main_window.h"
 #include "draft/draft_messages.h"
-#include "draft/draft_texts.h"
+#include "draft/model/draft_texts.h"
 #include "framework/column_header.h"
 #include "platform/message_box.h"
 #include "platform/qt/mdi_client.h"

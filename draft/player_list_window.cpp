@@ -13,7 +13,7 @@
 #include "draft/draft_main_window.h"
 #include "draft/draft_messages.h"
 #include "draft/player_list_dialogs.h"
-#include "draft/player_list_report.h"
+#include "draft/model/player_list_report.h"
 #include "framework/column_header.h"
 #include "framework/report_window.h"
 #include "platform/message_box.h"

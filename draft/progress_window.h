@@ -21,7 +21,7 @@
 #include <QElapsedTimer>
 #include <QPointer>
 
-#include "draft/calc_progress.h"
+#include "draft/model/calc_progress.h"
 #include "platform/qt/window.h"
 
 class QObject;

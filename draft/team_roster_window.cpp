@@ -11,7 +11,7 @@
 #include "data/player_list.h"
 #include "data/team.h"
 #include "draft/draft_messages.h"
-#include "draft/draft_texts.h"
+#include "draft/model/draft_texts.h"
 #include "framework/column_header.h"
 #include "platform/message_box.h"
 #include "platform/qt/control.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "data/player_rec.h"
-#include "draft/calc_progress.h"
+#include "draft/model/calc_progress.h"
 
 namespace kt::test {
 

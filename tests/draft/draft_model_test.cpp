@@ -15,13 +15,13 @@
 #include "data/player_collection.h"
 #include "data/player_list.h"
 #include "data/team.h"
-#include "draft/data_menu_state.h"
+#include "draft/model/data_menu_state.h"
 #include "draft/draft_app.h"
 #include "draft/draft_messages.h"
-#include "draft/draft_settings.h"
-#include "draft/draft_texts.h"
-#include "draft/player_list_model.h"
-#include "draft/player_list_report.h"
+#include "draft/model/draft_settings.h"
+#include "draft/model/draft_texts.h"
+#include "draft/model/player_list_model.h"
+#include "draft/model/player_list_report.h"
 #include "tests/support/org_fixture.h"
 
 namespace kt {

@@ -1,10 +1,10 @@
-#include "draft/halvic_calc.h"
+#include "draft/model/halvic_calc.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "draft/coefficient_tables.h"
+#include "draft/model/coefficient_tables.h"
 #include "platform/message_box.h"
 #include "tests/draft/calc_test_support.h"
 

@@ -1,4 +1,4 @@
-#include "draft/lineup_summary.h"
+#include "draft/model/lineup_summary.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include "data/data_disk.h"
 #include "data/player.h"
 #include "data/player_stats.h"
-#include "draft/lineup_entries.h"
+#include "draft/model/lineup_entries.h"
 #include "tests/support/org_fixture.h"
 
 namespace kt::draft {

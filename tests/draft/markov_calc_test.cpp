@@ -1,11 +1,11 @@
-#include "draft/markov_calc.h"
+#include "draft/model/markov_calc.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <random>
 
-#include "draft/coefficient_tables.h"
+#include "draft/model/coefficient_tables.h"
 #include "platform/message_box.h"
 #include "tests/draft/calc_test_support.h"
 

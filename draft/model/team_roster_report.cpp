@@ -1,4 +1,4 @@
-#include "draft/team_roster_report.h"
+#include "draft/model/team_roster_report.h"
 
 #include <algorithm>
 #include <array>
@@ -8,7 +8,7 @@
 #include "data/player.h"
 #include "data/player_stats.h"
 #include "data/team.h"
-#include "draft/report_support.h"
+#include "draft/model/report_support.h"
 #include "framework/report/report_colors.h"
 #include "framework/report/report_table.h"
 #include "framework/report/table_line.h"

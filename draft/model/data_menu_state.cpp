@@ -1,4 +1,4 @@
-#include "draft/data_menu_state.h"
+#include "draft/model/data_menu_state.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "draft/lineup_report.h"
+#include "draft/model/lineup_report.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,7 +9,7 @@
 #include "data/player.h"
 #include "data/player_list.h"
 #include "data/team.h"
-#include "draft/report_support.h"
+#include "draft/model/report_support.h"
 #include "framework/report/report_colors.h"
 #include "framework/report/report_table.h"
 #include "framework/report/report_text.h"

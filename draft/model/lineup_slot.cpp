@@ -1,4 +1,4 @@
-#include "draft/lineup_slot.h"
+#include "draft/model/lineup_slot.h"
 
 namespace kt::draft {
 

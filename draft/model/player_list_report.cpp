@@ -1,4 +1,4 @@
-#include "draft/player_list_report.h"
+#include "draft/model/player_list_report.h"
 
 #include <cctype>
 

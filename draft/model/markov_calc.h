@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "data/player_rec.h"
-#include "draft/calc_progress.h"
-#include "draft/coefficient_tables.h"
+#include "draft/model/calc_progress.h"
+#include "draft/model/coefficient_tables.h"
 
 namespace kt {
 

@@ -15,7 +15,7 @@
 #include <memory>
 #include <vector>
 
-#include "draft/lineup_slot.h"
+#include "draft/model/lineup_slot.h"
 
 namespace kt {
 class TLineup;

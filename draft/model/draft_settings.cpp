@@ -1,4 +1,4 @@
-#include "draft/draft_settings.h"
+#include "draft/model/draft_settings.h"
 
 #include <algorithm>
 

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "data/player_rec.h"
-#include "draft/calc_progress.h"
-#include "draft/halvic_search.h"
-#include "draft/lineup_slot.h"
+#include "draft/model/calc_progress.h"
+#include "draft/model/halvic_search.h"
+#include "draft/model/lineup_slot.h"
 
 namespace kt {
 

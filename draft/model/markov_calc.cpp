@@ -1,4 +1,4 @@
-#include "draft/markov_calc.h"
+#include "draft/model/markov_calc.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,11 @@
-#include "draft/lineup_summary.h"
+#include "draft/model/lineup_summary.h"
 
 #include <cstdint>
 #include <cstdio>
 
 #include "data/player.h"
 #include "data/player_stats.h"
-#include "draft/lineup_entries.h"
+#include "draft/model/lineup_entries.h"
 
 namespace kt::draft {
 

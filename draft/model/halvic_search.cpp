@@ -1,4 +1,4 @@
-#include "draft/halvic_search.h"
+#include "draft/model/halvic_search.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "draft/draft_texts.h"
+#include "draft/model/draft_texts.h"
 
 #include "data/data_disk.h"
 #include "data/org_node.h"

@@ -1,4 +1,4 @@
-#include "draft/report_support.h"
+#include "draft/model/report_support.h"
 
 #include <algorithm>
 #include <cctype>

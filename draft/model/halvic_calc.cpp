@@ -1,4 +1,4 @@
-#include "draft/halvic_calc.h"
+#include "draft/model/halvic_calc.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 
 #include "data/player.h"
 #include "data/player_stats.h"
-#include "draft/coefficient_tables.h"
+#include "draft/model/coefficient_tables.h"
 #include "platform/fatal.h"
 #include "platform/message_box.h"
 

@@ -1,4 +1,4 @@
-#include "draft/lineup_entries.h"
+#include "draft/model/lineup_entries.h"
 
 #include <algorithm>
 

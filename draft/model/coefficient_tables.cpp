@@ -1,4 +1,4 @@
-#include "draft/coefficient_tables.h"
+#include "draft/model/coefficient_tables.h"
 
 #include <cstdint>
 #include <string>

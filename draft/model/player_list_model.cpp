@@ -1,4 +1,4 @@
-#include "draft/player_list_model.h"
+#include "draft/model/player_list_model.h"
 
 #include <algorithm>
 #include <cctype>
