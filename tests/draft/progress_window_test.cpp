@@ -14,7 +14,7 @@
 #include "draft/model/markov_calc.h"
 #include "platform/message_box.h"
 #include "platform/qt/control.h"
-#include "tests/draft/calc_test_support.h"
+#include "tests/draft/model/calc_test_support.h"
 #include "tests/support/qt_test_util.h"
 
 namespace kt {

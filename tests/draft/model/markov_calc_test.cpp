@@ -7,7 +7,7 @@
 
 #include "draft/model/coefficient_tables.h"
 #include "platform/message_box.h"
-#include "tests/draft/calc_test_support.h"
+#include "tests/draft/model/calc_test_support.h"
 
 namespace kt {
 namespace {
