@@ -7,7 +7,7 @@
 #include "data/organization.h"
 #include "data/player.h"
 #include "data/team.h"
-#include "draft/draft_messages.h"
+#include "draft/model/draft_commands.h"
 
 namespace kt {
 

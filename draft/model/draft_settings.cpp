@@ -6,6 +6,12 @@
 #include "data/ini_settings.h"
 
 namespace kt {
+namespace {
+
+// The arrangements of TWindowPreferences.
+constexpr std::uint8_t kStandard = 0, kCascaded = 1, kTiled = 2, kFullScreen = 3;
+
+}  // namespace
 
 TFramePlacement ReadFramePlacement(int screenWidth, int screenHeight, int iconHeight) {
   TFramePlacement p;
@@ -20,48 +26,20 @@ TFramePlacement ReadFramePlacement(int screenWidth, int screenHeight, int iconHe
 
 std::uint8_t ArrangementFromIni(int value) {
   switch (value) {
-    case 1: return waStandard;
-    case 2: return waCascaded;
-    case 3: return waTiled;
-    default: return waFullScreen;
+    case 1: return kStandard;
+    case 2: return kCascaded;
+    case 3: return kTiled;
+    default: return kFullScreen;
   }
 }
 
 int ArrangementToIni(std::uint8_t arrangement) {
   switch (arrangement) {
-    case waStandard: return 1;
-    case waCascaded: return 2;
-    case waTiled: return 3;
+    case kStandard: return 1;
+    case kCascaded: return 2;
+    case kTiled: return 3;
     default: return 4;
   }
-}
-
-TWindowPreferences ReadDraftPreferences() {
-  TWindowPreferences prefs;
-  prefs.arrangement = ArrangementFromIni(ReadIniInt(ini::kDraft, ini::kReportDisplay, 1));
-  prefs.displayBackdrop = ReadIniOnOff(ini::kDraft, ini::kDisplayBackdrop, false);
-  prefs.startMaximized = ReadIniOnOff(ini::kDraft, ini::kRunMaximized, false);
-  prefs.saveOnExit = ReadIniOnOff(ini::kDraft, ini::kSaveOnExit, true);
-  const std::string ini = IniFilePath().string();
-  prefs.screenFont = ReadFontSetting(false, ini, ini::kDraft, ini::kFont);
-  prefs.printerFont = ReadFontSetting(true, ini, ini::kDraft, ini::kPrintFont);
-  return prefs;
-}
-
-void SaveDraftPreferences(const TWindowPreferences& prefs, const TFramePlacement& placement) {
-  if (prefs.saveOnExit) {
-    WriteIniInt(ini::kDraft, ini::kReportDisplay, ArrangementToIni(prefs.arrangement));
-    WriteIniOnOff(ini::kDraft, ini::kDisplayBackdrop, prefs.displayBackdrop);
-    WriteIniOnOff(ini::kDraft, ini::kRunMaximized, prefs.startMaximized);
-    const std::string ini = IniFilePath().string();
-    WriteFontSetting(ini, ini::kDraft, ini::kFont, prefs.screenFont, false);
-    WriteFontSetting(ini, ini::kDraft, ini::kPrintFont, prefs.printerFont, true);
-    WriteIniInt(ini::kDraft, ini::kOrgX, placement.x);
-    WriteIniInt(ini::kDraft, ini::kOrgY, placement.y);
-    WriteIniInt(ini::kDraft, ini::kWidth, placement.width);
-    WriteIniInt(ini::kDraft, ini::kHeight, placement.height);
-  }
-  WriteIniOnOff(ini::kDraft, ini::kSaveOnExit, prefs.saveOnExit);
 }
 
 THalvicPreferences ReadHalvicPreferences() {

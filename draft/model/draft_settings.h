@@ -1,13 +1,13 @@
 #pragma once
 // The draft program's settings in section DRAFT of KT_BB.INI: the main
-// window's placement, its preferences, the optimizer preferences and the
-// texts of the question asked before the program ends. No windows here.
+// window's placement, how report windows are arranged, the optimizer
+// preferences and the texts of the question asked before the program ends.
+// The frame's window preferences are read and written by
+// draft/draft_preferences.h. No windows here.
 
 #include <cstdint>
 #include <string>
 
-#include "data/fonts.h"
-#include "framework/window_preferences.h"
 
 namespace kt {
 
@@ -25,14 +25,10 @@ struct TFramePlacement {
 // less two icon heights; width and height cut to what is left of the screen.
 TFramePlacement ReadFramePlacement(int screenWidth, int screenHeight, int iconHeight);
 
-// ReportDisplay 1..3 are Standard, Cascaded, Tiled; anything else Full Screen.
+// ReportDisplay 1..3 are Standard, Cascaded, Tiled; anything else Full Screen
+// (the arrangements 0..3 of the window preferences).
 std::uint8_t ArrangementFromIni(int value);
 int ArrangementToIni(std::uint8_t arrangement);
-
-// The preferences of the frame (fonts measured on the screen and printer).
-TWindowPreferences ReadDraftPreferences();
-// With save-on-exit: the preferences and the placement; always SaveOnExit.
-void SaveDraftPreferences(const TWindowPreferences& prefs, const TFramePlacement& placement);
 
 // The optimizer preferences (HalvicHand, HalvicDisplay, HalvicBatting,
 // HalvicSlugging): hand 0 right-handed, 1 left-handed; display 1 graphical.

@@ -4,7 +4,7 @@
 #include "data/org_node.h"
 #include "data/organization.h"
 #include "data/team.h"
-#include "framework/select_dialog.h"
+#include "data/str_utils.h"
 
 namespace kt {
 
@@ -52,9 +52,16 @@ std::string OrganizationStateText(const TOrganization& org) {
 TTeamRowFigures TeamRowFigures(const TTeam& team, int halfGamesBehind) {
   std::uint16_t wins = 0, losses = 0;
   team.WonLost(wins, losses);
-  TStandingsFigures f = StandingsFigures(wins, losses, halfGamesBehind);
-  TTeamRowFigures out{f.wins, f.losses, f.pct, f.gamesBehind};
-  if (halfGamesBehind == 0) out.gamesBehind = "  -";
+  TTeamRowFigures out;
+  out.wins = IntToText(wins, 4);
+  out.losses = IntToText(losses, 4);
+  const double pct = wins + losses == 0 ? 0.0 : static_cast<double>(wins) / (wins + losses);
+  out.pct = RealToText(pct, 5, 3);
+  // ".500", not "0.500", as the select dialog's standings show it.
+  if (std::size_t zero = out.pct.find("0."); zero != std::string::npos &&
+                                             out.pct.find_first_not_of(' ') == zero)
+    out.pct[zero] = ' ';
+  out.gamesBehind = halfGamesBehind == 0 ? "  -" : RealToText(halfGamesBehind / 2.0, 5, 1);
   return out;
 }
 

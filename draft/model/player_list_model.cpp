@@ -91,9 +91,9 @@ int ColumnSetOfKey(std::uint8_t key) {
   }
 }
 
-std::vector<TColumnDef> ColumnSet(int set) {
-  constexpr std::uint16_t L = caLeft, R = caRight;
-  static const std::vector<TColumnDef> sets[5] = {
+std::vector<TPlayerColumn> ColumnSet(int set) {
+  constexpr bool L = false, R = true;
+  static const std::vector<TPlayerColumn> sets[5] = {
       {{0, L, 15}, {313, L, 4}, {314, R, 4}, {287, R, 3}, {301, R, 4}, {317, R, 5}, {291, R, 5},
        {0, R, 8}, {275, R, 1}, {0, R, 4}, {280, L, 4}, {0, L, 0}, {0, L, 6}, {0, L, 7}, {0, L, 2}},
       {{0, L, 15}, {313, L, 4}, {314, R, 4}, {287, R, 3}, {301, R, 4}, {3, R, 6}, {26, R, 7},

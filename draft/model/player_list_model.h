@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "framework/column_header.h"
 #include "platform/collection.h"
 
 namespace kt {
@@ -50,7 +49,14 @@ std::unique_ptr<TPlayerList> SortPlayers(const TCollection<TPlayer>* source, std
 // Column sets: 0 ratings (keys 1, 13), 1 batting (2, 3, 4, 9), 2 runs (5, 6),
 // 3 pitching (7, 8), 4 running (14, 15); -1 for a key that keeps the set.
 int ColumnSetOfKey(std::uint8_t key);
-std::vector<TColumnDef> ColumnSet(int set);
+// A column of a set: its heading's field caption (0 none), right-aligned or
+// not, its width in characters.
+struct TPlayerColumn {
+  std::uint16_t fieldId = 0;
+  bool right = false;
+  std::uint16_t width = 0;
+};
+std::vector<TPlayerColumn> ColumnSet(int set);
 
 // The texts of a row in the column set (15 columns; column 0 the name,
 // columns 13 and 14 left to the team abbreviations).

@@ -16,8 +16,7 @@
 #include "data/player_list.h"
 #include "data/team.h"
 #include "draft/model/data_menu_state.h"
-#include "draft/draft_app.h"
-#include "draft/draft_messages.h"
+#include "draft/model/draft_commands.h"
 #include "draft/model/draft_settings.h"
 #include "draft/model/draft_texts.h"
 #include "draft/model/player_list_model.h"
@@ -30,9 +29,9 @@ namespace {
 class DraftSettingsTest : public test::TempDirTest {};
 
 TEST_F(DraftSettingsTest, ReportDisplayReadsOneToThreeElseFullScreen) {
+  // Arrangements 0 Standard, 1 Cascaded, 2 Tiled, 3 Full Screen.
   const struct { int ini; std::uint8_t arrangement; int writtenBack; } cases[] = {
-      {1, waStandard, 1}, {2, waCascaded, 2}, {3, waTiled, 3}, {4, waFullScreen, 4},
-      {0, waFullScreen, 4}, {5, waFullScreen, 4}, {-1, waFullScreen, 4}};
+      {1, 0, 1}, {2, 1, 2}, {3, 2, 3}, {4, 3, 4}, {0, 3, 4}, {5, 3, 4}, {-1, 3, 4}};
   for (const auto& c : cases) {
     EXPECT_EQ(ArrangementFromIni(c.ini), c.arrangement) << c.ini;
     EXPECT_EQ(ArrangementToIni(ArrangementFromIni(c.ini)), c.writtenBack) << c.ini;
@@ -50,28 +49,6 @@ TEST_F(DraftSettingsTest, PlacementIsCutToTheScreen) {
   EXPECT_EQ(p.x, 100);
   EXPECT_EQ(p.width, 924);
   EXPECT_EQ(p.height, 300);
-}
-
-TEST_F(DraftSettingsTest, WithSaveOnExitOffOnlyThatKeyIsWritten) {
-  TWindowPreferences prefs;
-  prefs.saveOnExit = false;
-  prefs.arrangement = waTiled;
-  SaveDraftPreferences(prefs, {1, 2, 3, 4});
-  EXPECT_EQ(ReadIniString(ini::kDraft, ini::kSaveOnExit, ""), "Off");
-  EXPECT_EQ(ReadIniString(ini::kDraft, ini::kReportDisplay, "none"), "none");
-  EXPECT_EQ(ReadIniString(ini::kDraft, ini::kOrgX, "none"), "none");
-  prefs.saveOnExit = true;
-  SaveDraftPreferences(prefs, {1, 2, 3, 4});
-  EXPECT_EQ(ReadIniInt(ini::kDraft, ini::kReportDisplay, 0), 3);
-  EXPECT_EQ(ReadIniInt(ini::kDraft, ini::kHeight, 0), 4);
-}
-
-TEST_F(DraftSettingsTest, MissingExcludeListIsWrittenWithTheTwoClasses) {
-  TDraftApp app;
-  auto list = app.GetExcludeList();
-  ASSERT_TRUE(list.has_value());
-  EXPECT_EQ(*list, (TExcludeList{"KTPennwick", "KTDraft"}));
-  EXPECT_EQ(ReadIniString(ini::kDraft, ini::kExcludeList, ""), "KTPennwick,KTDraft");
 }
 
 TEST_F(DraftSettingsTest, HalvicPreferencesRoundTrip) {
