@@ -19,7 +19,6 @@
 namespace kt {
 namespace {
 
-int pollMs = 40;
 
 bool IsInput(QEvent::Type t) {
   switch (t) {
@@ -93,8 +92,8 @@ void THeldCloses::Hold(QObject* target) {
   targets_.emplace_back(target);
 }
 
-int TProgressWindow::PollMs() { return pollMs; }
-void TProgressWindow::SetPollMs(int ms) { pollMs = ms; }
+int TProgressWindow::PollMs() { return pollMs_; }
+void TProgressWindow::SetPollMs(int ms) { pollMs_ = ms; }
 
 TProgressWindow::TProgressWindow(TWindow* parent, std::string_view caption, int width, int height)
     : TWindow(parent, caption), filter_(std::make_unique<Filter>(this)) {
@@ -137,10 +136,8 @@ void TProgressWindow::ColorText(TStatic* text, TColor color) {
   text->Widget()->setAutoFillBackground(false);
 }
 
-bool TProgressWindow::Poll() {
-  // The clock is read only every 256 steps: reading it costs more than a step.
-  if (looked_ && pollMs > 0 && (++steps_ & 255) != 0) return false;
-  if (looked_ && sinceLook_.isValid() && sinceLook_.elapsed() < pollMs) return false;
+bool TProgressWindow::Look() {
+  if (looked_ && sinceLook_.isValid() && sinceLook_.elapsed() < pollMs_) return false;
   looked_ = true;
   sinceLook_.start();
   BeforePaint();

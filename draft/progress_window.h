@@ -64,7 +64,11 @@ class TProgressWindow : public TWindow, public TProgressCounter {
  protected:
   TProgressWindow(TWindow* parent, std::string_view caption, int width, int height);
   // The pending input and a repaint when it is time; the cancel request.
-  bool Poll();
+  // The clock is read only every 256 steps: reading it costs more than a step.
+  bool Poll() {
+    if (looked_ && pollMs_ > 0 && (++steps_ & 255) != 0) return false;
+    return Look();
+  }
   void ColorText(TStatic* text, TColor color);
   // Brings the controls up to date before a look at the input and a repaint.
   virtual void BeforePaint() {}
@@ -74,6 +78,8 @@ class TProgressWindow : public TWindow, public TProgressCounter {
 
  private:
   class Filter;
+  bool Look();
+  static inline int pollMs_ = 40;
   THeldCloses ownCloses_;
   THeldCloses* closes_ = &ownCloses_;
   std::unique_ptr<Filter> filter_;

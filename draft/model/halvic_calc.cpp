@@ -202,8 +202,7 @@ std::array<HalvicOrder, 5> THalvicCalc::Optimize() {
   std::unique_ptr<TProgressCounter> counter = owner_ ? owner_->MakeCounter({}) : nullptr;
   std::array<bool, 10> frozen{};
   for (int b = 1; b <= 9 && b <= Count(); ++b) frozen[b] = At(b).frozen;
-  THalvicSearch search(scores_, frozen, [&counter](std::int32_t count) {
-    if (!counter || !counter->Update(count)) return false;
+  THalvicSearch search(scores_, frozen, counter.get(), [] {
     return MessageBox("Exit Halvic Calculation ?", "Confirm", mbYesNo | mbIconQuestion) == idYes;
   });
   search.Run();

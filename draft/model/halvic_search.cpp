@@ -10,6 +10,12 @@ THalvicSearch::THalvicSearch(const HalvicScores& scores, const std::array<bool, 
   for (int b = 1; b <= 9; ++b) fixed_[b] = frozen[b];
 }
 
+THalvicSearch::THalvicSearch(const HalvicScores& scores, const std::array<bool, 10>& frozen,
+                             TProgressCounter* counter, std::function<bool()> confirm)
+    : scores_(scores), counter_(counter), confirm_(std::move(confirm)) {
+  for (int b = 1; b <= 9; ++b) fixed_[b] = frozen[b];
+}
+
 void THalvicSearch::Run() {
   HalvicOrder order{};
   order[9] = 10;
@@ -18,7 +24,19 @@ void THalvicSearch::Run() {
       order[b - 1] = static_cast<std::uint8_t>(b);
       ++frozenCount_;
     }
-  if (fixed_[1] || fixed_[9]) {
+  // Batter 1 goes first unless batter 1 or 9 is frozen; levels 2..8 place
+  // batters 2..8.
+  const bool oneFirst = !(fixed_[1] || fixed_[9]);
+  for (int d = 2; d <= 8; ++d)
+    for (int q = 1; q <= 9; ++q) {
+      double best = -99999.0;
+      for (int b = 1; b <= 9; ++b) {
+        const bool placed = fixed_[b] || (b == 1 && oneFirst) || (b >= 2 && b < d);
+        if (!placed && scores_[b][q] > best) best = scores_[b][q];
+      }
+      openBest_[d][q] = best;
+    }
+  if (!oneFirst) {
     fixed_[0] = fixed_[1];
     SearchLevel(order, 2);
     return;
@@ -26,59 +44,13 @@ void THalvicSearch::Run() {
   fixed_[0] = true;
   for (int s = 1; s <= 9 && !cancelRequested_; ++s) {
     if (fixed_[s]) continue;
-    HalvicOrder copy = order;
-    copy[s - 1] = 1;
-    SearchLevel(copy, 2);
+    order[s - 1] = 1;
+    SearchLevel(order, 2);
+    order[s - 1] = 0;
   }
 }
 
-void THalvicSearch::SearchLevel(HalvicOrder order, int d) {
-  if (d == 9) {
-    if (!(fixed_[1] && fixed_[9])) {
-      for (int s = 1; s <= 9; ++s)
-        if (order[s - 1] == 0) {
-          order[s - 1] = fixed_[0] ? 9 : 1;
-          break;
-        }
-    }
-    Evaluate(order);
-    return;
-  }
-  if (bestRatings_[4] > UpperBound(order)) {
-    Tick();
-    return;
-  }
-  if (fixed_[d]) {
-    order[d - 1] = static_cast<std::uint8_t>(d);
-    SearchLevel(order, d + 1);
-    return;
-  }
-  for (int s = 1; s <= 9 && !cancelRequested_; ++s) {
-    if (order[s - 1] != 0) continue;
-    HalvicOrder copy = order;
-    copy[s - 1] = static_cast<std::uint8_t>(d);
-    SearchLevel(copy, d + 1);
-  }
-}
-
-double THalvicSearch::UpperBound(const HalvicOrder& order) const {
-  std::array<bool, 10> placed{};
-  for (int q = 0; q < 9; ++q) placed[order[q]] = true;
-  double bound = 0.0;
-  for (int q = 1; q <= 9; ++q) {
-    if (order[q - 1] != 0) {
-      bound += scores_[order[q - 1]][q];
-      continue;
-    }
-    double best = -99999.0;
-    for (int b = 1; b <= 9; ++b)
-      if (!placed[b] && scores_[b][q] > best) best = scores_[b][q];
-    bound += best;
-  }
-  return bound;
-}
-
-void THalvicSearch::Evaluate(const HalvicOrder& order) {
+inline void THalvicSearch::Evaluate(const HalvicOrder& order) {
   Tick();
   if (cancelRequested_) return;
   double r = 0.0;
@@ -96,9 +68,55 @@ void THalvicSearch::Evaluate(const HalvicOrder& order) {
   }
 }
 
-void THalvicSearch::Tick() {
+inline void THalvicSearch::Tick() {
   ++count_;
-  if (tick_ && tick_(count_)) cancelRequested_ = true;
+  if (counter_) {
+    if (counter_->Update(count_) && confirm_ && confirm_()) cancelRequested_ = true;
+  } else if (tick_ && tick_(count_)) {
+    cancelRequested_ = true;
+  }
+}
+
+// `order` is changed in place and given back as it came.
+void THalvicSearch::SearchLevel(HalvicOrder& order, int d) {
+  if (d == 9) {
+    int last = -1;
+    if (!(fixed_[1] && fixed_[9])) {
+      for (int s = 0; s < 9; ++s)
+        if (order[s] == 0) {
+          last = s;
+          order[s] = fixed_[0] ? 9 : 1;
+          break;
+        }
+    }
+    Evaluate(order);
+    if (last >= 0) order[last] = 0;
+    return;
+  }
+  if (bestRatings_[4] > UpperBound(order, d)) {
+    Tick();
+    return;
+  }
+  if (fixed_[d]) {
+    SearchLevel(order, d + 1);  // batter d sits in slot d since Run
+    return;
+  }
+  for (int s = 0; s < 9 && !cancelRequested_; ++s) {
+    if (order[s] != 0) continue;
+    order[s] = static_cast<std::uint8_t>(d);
+    SearchLevel(order, d + 1);
+    order[s] = 0;
+  }
+}
+
+double THalvicSearch::UpperBound(const HalvicOrder& order, int d) const {
+  const std::array<double, 10>& open = openBest_[d];
+  double bound = 0.0;
+  for (int q = 1; q <= 9; ++q) {
+    const int b = order[q - 1];
+    bound += b != 0 ? scores_[b][q] : open[q];
+  }
+  return bound;
 }
 
 }  // namespace kt

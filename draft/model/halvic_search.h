@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "draft/model/calc_progress.h"
+
 namespace kt {
 
 // Element s - 1 (s = 1..9): the batter in slot s, 0 while open; element 9 is 10.
@@ -24,6 +26,10 @@ class THalvicSearch {
   // partial one) with the step count and answers true to stop the search.
   THalvicSearch(const HalvicScores& scores, const std::array<bool, 10>& frozen,
                 std::function<bool(std::int32_t)> tick);
+  // The same with a progress counter (nullptr: none): a step stops the
+  // search when the counter reports a cancel request and `confirm` agrees.
+  THalvicSearch(const HalvicScores& scores, const std::array<bool, 10>& frozen,
+                TProgressCounter* counter, std::function<bool()> confirm);
 
   void Run();
 
@@ -34,14 +40,22 @@ class THalvicSearch {
   bool Cancelled() const { return cancelRequested_; }
 
  private:
-  void SearchLevel(HalvicOrder order, int d);
-  double UpperBound(const HalvicOrder& order) const;
+  void SearchLevel(HalvicOrder& order, int d);
+  // The rating of the placed batters plus, for each open slot, the best
+  // score of a batter not yet placed at level d.
+  double UpperBound(const HalvicOrder& order, int d) const;
   void Evaluate(const HalvicOrder& order);
   void Tick();
 
   const HalvicScores& scores_;
   std::function<bool(std::int32_t)> tick_;
+  TProgressCounter* counter_ = nullptr;
+  std::function<bool()> confirm_;
   std::array<bool, 11> fixed_{};  // 1..9 frozen batters; 0: batter 9 is placed last
+  // openBest_[d][q]: the best score in slot q of the batters still to place
+  // when level d (2..8) is entered; which batters those are depends on the
+  // level alone.
+  std::array<std::array<double, 10>, 9> openBest_{};
   std::array<HalvicOrder, 5> bestOrders_{};
   std::array<double, 5> bestRatings_{};
   std::int32_t count_ = 0;

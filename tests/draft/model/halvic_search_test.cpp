@@ -95,6 +95,116 @@ TEST(HalvicSearch, FindsTheBruteForceFiveBestInTieOrder) {
   }
 }
 
+// The search as first written: the bound computed afresh at every node from
+// the batters the order holds. The search must take the same steps, prune
+// the same partial orders and keep the same five.
+struct Reference {
+  const HalvicScores& s;
+  std::array<bool, 11> fixed{};
+  std::array<HalvicOrder, 5> orders{};
+  std::array<double, 5> ratings{};
+  std::int32_t count = 0;
+
+  double Bound(const HalvicOrder& order) const {
+    std::array<bool, 10> placed{};
+    for (int q = 0; q < 9; ++q) placed[order[q]] = true;
+    double bound = 0.0;
+    for (int q = 1; q <= 9; ++q) {
+      if (order[q - 1] != 0) {
+        bound += s[order[q - 1]][q];
+        continue;
+      }
+      double best = -99999.0;
+      for (int b = 1; b <= 9; ++b)
+        if (!placed[b] && s[b][q] > best) best = s[b][q];
+      bound += best;
+    }
+    return bound;
+  }
+  void Evaluate(const HalvicOrder& order) {
+    ++count;
+    double r = 0.0;
+    for (int q = 1; q <= 9; ++q) r += s[order[q - 1]][q];
+    for (int k = 0; k < 5; ++k)
+      if (r > ratings[k]) {
+        for (int i = 4; i > k; --i) orders[i] = orders[i - 1], ratings[i] = ratings[i - 1];
+        orders[k] = order, ratings[k] = r;
+        return;
+      }
+  }
+  void Level(HalvicOrder order, int d) {
+    if (d == 9) {
+      if (!(fixed[1] && fixed[9]))
+        for (int q = 1; q <= 9; ++q)
+          if (order[q - 1] == 0) {
+            order[q - 1] = fixed[0] ? 9 : 1;
+            break;
+          }
+      Evaluate(order);
+      return;
+    }
+    if (ratings[4] > Bound(order)) {
+      ++count;
+      return;
+    }
+    if (fixed[d]) {
+      order[d - 1] = static_cast<std::uint8_t>(d);
+      Level(order, d + 1);
+      return;
+    }
+    for (int q = 1; q <= 9; ++q)
+      if (order[q - 1] == 0) {
+        HalvicOrder copy = order;
+        copy[q - 1] = static_cast<std::uint8_t>(d);
+        Level(copy, d + 1);
+      }
+  }
+  void Run(const std::array<bool, 10>& frozen) {
+    HalvicOrder order{};
+    order[9] = 10;
+    for (int b = 1; b <= 9; ++b)
+      if ((fixed[b] = frozen[b])) order[b - 1] = static_cast<std::uint8_t>(b);
+    if (fixed[1] || fixed[9]) {
+      fixed[0] = fixed[1];
+      Level(order, 2);
+      return;
+    }
+    fixed[0] = true;
+    for (int q = 1; q <= 9; ++q)
+      if (!fixed[q]) {
+        HalvicOrder copy = order;
+        copy[q - 1] = 1;
+        Level(copy, 2);
+      }
+  }
+};
+
+TEST(HalvicSearch, TakesTheStepsOfTheBoundComputedAtEveryNode) {
+  const struct {
+    std::uint32_t seed;
+    int lo, hi;
+    double scale;
+    std::array<bool, 10> frozen;
+  } cases[] = {
+      {11, -3000, 3000, 0.001, Frozen({})},     {12, -2, 3, 0.5, Frozen({})},
+      {13, -1, 1, 1.0, Frozen({})},             {14, -3000, 3000, 0.001, Frozen({9})},
+      {15, -2, 3, 0.5, Frozen({9})},            {16, -3000, 3000, 0.001, Frozen({1})},
+      {17, -2, 3, 0.5, Frozen({1, 9})},         {18, -3000, 3000, 0.001, Frozen({2, 4, 9})},
+      {19, -40, 1, 0.1, Frozen({})},            {20, 0, 3000, 0.01, Frozen({5})},
+      {21, -3000, 3000, 0.001, Frozen({1, 3, 5, 7, 9})},
+  };
+  for (const auto& c : cases) {
+    const HalvicScores s = RandomScores(c.seed, c.lo, c.hi, c.scale);
+    Reference ref{s};
+    ref.Run(c.frozen);
+    THalvicSearch search(s, c.frozen, nullptr);
+    search.Run();
+    EXPECT_EQ(search.Count(), ref.count) << c.seed;
+    EXPECT_EQ(search.BestOrders(), ref.orders) << c.seed;
+    EXPECT_EQ(search.BestRatings(), ref.ratings) << c.seed;
+  }
+}
+
 TEST(HalvicSearch, ABoundThatNeverPrunesEvaluatesEveryOrder) {
   const HalvicScores zero{};
   struct Case {
