@@ -25,14 +25,22 @@ int StrikeoutTarget(int f) { return OutsOf(f) == 2 ? 25 : f + 1; }
 using FixedMatrix = std::array<std::int32_t, kN * kN>;
 
 // C = (I + A) x B, each element the sum of the products divided by the scale.
+// Integer sums: the order of the terms does not matter, so only the nonzero
+// elements of B's rows are visited.
 void AddIdentityAndMultiply(const FixedMatrix& a, const FixedMatrix& b, FixedMatrix& c) {
+  std::array<std::uint8_t, kN * kN> columns;
+  std::array<int, kN> nonzero{};
+  for (int k = 0; k < kN; ++k)
+    for (int j = 0; j < kN; ++j)
+      if (b[k * kN + j] != 0) columns[k * kN + nonzero[k]++] = static_cast<std::uint8_t>(j);
   for (int i = 0; i < kN; ++i) {
     std::array<std::int64_t, kN> row{};
     for (int k = 0; k < kN; ++k) {
       std::int64_t aik = a[i * kN + k] + (i == k ? kScale : 0);
       if (aik == 0) continue;
       const std::int32_t* bk = &b[k * kN];
-      for (int j = 0; j < kN; ++j) row[j] += aik * bk[j];
+      const std::uint8_t* cols = &columns[k * kN];
+      for (int n = 0; n < nonzero[k]; ++n) row[cols[n]] += aik * bk[cols[n]];
     }
     for (int j = 0; j < kN; ++j) c[i * kN + j] = static_cast<std::int32_t>(row[j] / kScale);
   }
@@ -279,19 +287,21 @@ bool TMarkovCalc::PlayGame() {
   for (int p = 1; p <= 9; ++p) {
     // The inning from state 1: d the chances of the states after each batter.
     std::array<double, kN + 1> d{};
-    for (int to = 1; to <= kN; ++to) d[to] = t.At(p, 1, to);
-    double runs = t.At(p, 1, 0);
+    const double* first = t.Row(p, 1);
+    for (int to = 1; to <= kN; ++to) d[to] = first[to];
+    double runs = first[0];
     double ended = 0.0;
     for (int k = 2; k <= 12; ++k) {
       const int b = (p + k - 1) % 9 == 0 ? 9 : (p + k - 1) % 9;
       if (k > 2 && !Tick()) return false;
-      for (int f = 1; f <= 24; ++f) runs += d[f] * t.At(b, f, 0);
+      for (int f = 1; f <= 24; ++f) runs += d[f] * t.Row(b, f)[0];
       double now = 1.0;
       if (k < 12) {
         std::array<double, kN + 1> next{};
         for (int f = 1; f <= kN; ++f) {
           if (d[f] == 0.0) continue;
-          for (int to = 1; to <= kN; ++to) next[to] += d[f] * t.At(b, f, to);
+          const double* row = t.Row(b, f);
+          for (int to = 1; to <= kN; ++to) next[to] += d[f] * row[to];
         }
         d = next;
         now = d[25] + d[26] + d[27] + d[28];

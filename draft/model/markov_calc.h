@@ -33,6 +33,10 @@ class TMarkovMatrices {
  public:
   double& At(int slot, int from, int to);
   double At(int slot, int from, int to) const;
+  // The 29 columns of one row; the row is checked.
+  const double* Row(int slot, int from) const {
+    return &const_cast<TMarkovMatrices*>(this)->At(slot, from, 0);
+  }
 
  private:
   std::array<double, 9 * 28 * 29> t_{};

@@ -180,6 +180,33 @@ TEST(MarkovCalc, ARunnerStealsFromTenStolenBases) {
   EXPECT_NE(with(10), with(9));
 }
 
+// The expected runs of a few lineups to the last bit, as the calculation
+// gave them when its matrix steps were first written: a change of the order
+// of any floating-point sum shows here.
+TEST(MarkovCalc, KnownLineupsToTheLastBit) {
+  auto stealing = test::TypicalLineup();
+  for (int i = 0; i < 9; i += 2) {
+    stealing[i].stolenBases = static_cast<std::uint16_t>(12 + 9 * i);
+    stealing[i].caughtStealing = static_cast<std::uint8_t>(3 + i);
+  }
+  auto mixed = test::TypicalLineup();
+  mixed[4] = MakeBatting({600, 200, 40, 10, 45, 100, 8, 90, 40, 5});
+  mixed[7] = MakeBatting({});
+  const struct {
+    const char* what;
+    std::array<TNStatRec, 9> lineup;
+    double runs;
+  } cases[] = {
+      {"typical", test::TypicalLineup(), 0x1.59345b616c272p+2},
+      {"base stealers", stealing, 0x1.61e0796076705p+2},
+      {"a slugger and a batter without appearances", mixed, 0x1.2cd843d784979p+2},
+      {"nine alike", Nine({500, 140, 25, 4, 15, 50, 5, 90, 15, 6}), 0x1.61c2c78d8196ap+2},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(RunsOf(c.lineup), c.runs) << c.what;
+  }
+}
+
 TEST(MarkovCalc, ProgressCountsNinetyNineSteps) {
   test::ScriptedOwner owner;
   auto calc = CalcOf(test::TypicalLineup(), &owner);
