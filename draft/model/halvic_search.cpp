@@ -36,25 +36,34 @@ void THalvicSearch::Run() {
       }
       openBest_[d][q] = best;
     }
+  Fold fold;
+  Extend(order, fold);
   if (!oneFirst) {
     fixed_[0] = fixed_[1];
-    SearchLevel(order, 2);
+    SearchLevel(order, 2, fold);
     return;
   }
   fixed_[0] = true;
-  for (int s = 1; s <= 9 && !cancelRequested_; ++s) {
-    if (fixed_[s]) continue;
-    order[s - 1] = 1;
-    SearchLevel(order, 2);
-    order[s - 1] = 0;
+  for (int s = 0; s < 9 && !cancelRequested_; ++s) {
+    if (order[s] != 0) continue;
+    order[s] = 1;
+    Fold f = fold;
+    if (s == fold.next) Extend(order, f);
+    SearchLevel(order, 2, f);
+    order[s] = 0;
   }
 }
 
-inline void THalvicSearch::Evaluate(const HalvicOrder& order) {
+inline void THalvicSearch::Extend(const HalvicOrder& order, Fold& fold) const {
+  while (fold.next < 9 && order[fold.next] != 0) {
+    fold.sum += scores_[order[fold.next]][fold.next + 1];
+    ++fold.next;
+  }
+}
+
+inline void THalvicSearch::Evaluate(const HalvicOrder& order, double r) {
   Tick();
   if (cancelRequested_) return;
-  double r = 0.0;
-  for (int q = 1; q <= 9; ++q) r += scores_[order[q - 1]][q];
   for (int k = 0; k < 5; ++k) {
     if (r > bestRatings_[k]) {
       for (int i = 4; i > k; --i) {
@@ -77,42 +86,52 @@ inline void THalvicSearch::Tick() {
   }
 }
 
+// The last batter into the open slot, and the order rated.
+inline void THalvicSearch::Leaf(HalvicOrder& order, const Fold& fold) {
+  int last = -1;
+  if (!(fixed_[1] && fixed_[9])) {
+    for (int s = fold.next; s < 9; ++s)
+      if (order[s] == 0) {
+        last = s;
+        order[s] = fixed_[0] ? 9 : 1;
+        break;
+      }
+  }
+  Fold whole = fold;
+  Extend(order, whole);
+  Evaluate(order, whole.sum);
+  if (last >= 0) order[last] = 0;
+}
+
 // `order` is changed in place and given back as it came.
-void THalvicSearch::SearchLevel(HalvicOrder& order, int d) {
+void THalvicSearch::SearchLevel(HalvicOrder& order, int d, const Fold& fold) {
   if (d == 9) {
-    int last = -1;
-    if (!(fixed_[1] && fixed_[9])) {
-      for (int s = 0; s < 9; ++s)
-        if (order[s] == 0) {
-          last = s;
-          order[s] = fixed_[0] ? 9 : 1;
-          break;
-        }
-    }
-    Evaluate(order);
-    if (last >= 0) order[last] = 0;
+    Leaf(order, fold);
     return;
   }
-  if (bestRatings_[4] > UpperBound(order, d)) {
+  if (bestRatings_[4] > UpperBound(order, d, fold)) {
     Tick();
     return;
   }
   if (fixed_[d]) {
-    SearchLevel(order, d + 1);  // batter d sits in slot d since Run
+    SearchLevel(order, d + 1, fold);  // batter d sits in slot d since Run
     return;
   }
-  for (int s = 0; s < 9 && !cancelRequested_; ++s) {
+  for (int s = fold.next; s < 9 && !cancelRequested_; ++s) {
     if (order[s] != 0) continue;
     order[s] = static_cast<std::uint8_t>(d);
-    SearchLevel(order, d + 1);
+    Fold f = fold;
+    if (s == fold.next) Extend(order, f);
+    if (d == 8) Leaf(order, f);
+    else SearchLevel(order, d + 1, f);
     order[s] = 0;
   }
 }
 
-double THalvicSearch::UpperBound(const HalvicOrder& order, int d) const {
+double THalvicSearch::UpperBound(const HalvicOrder& order, int d, const Fold& fold) const {
   const std::array<double, 10>& open = openBest_[d];
-  double bound = 0.0;
-  for (int q = 1; q <= 9; ++q) {
+  double bound = fold.sum;
+  for (int q = fold.next + 1; q <= 9; ++q) {
     const int b = order[q - 1];
     bound += b != 0 ? scores_[b][q] : open[q];
   }

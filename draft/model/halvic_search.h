@@ -40,11 +40,19 @@ class THalvicSearch {
   bool Cancelled() const { return cancelRequested_; }
 
  private:
-  void SearchLevel(HalvicOrder& order, int d);
+  // The scores of slots 1..next summed left to right, where slots 1..next
+  // hold batters: every rating and bound of the orders below starts so.
+  struct Fold {
+    int next = 0;
+    double sum = 0.0;
+  };
+  void Extend(const HalvicOrder& order, Fold& fold) const;
+  void SearchLevel(HalvicOrder& order, int d, const Fold& fold);
+  void Leaf(HalvicOrder& order, const Fold& fold);
   // The rating of the placed batters plus, for each open slot, the best
-  // score of a batter not yet placed at level d.
-  double UpperBound(const HalvicOrder& order, int d) const;
-  void Evaluate(const HalvicOrder& order);
+  // score of a batter not yet placed at level d, summed slot by slot.
+  double UpperBound(const HalvicOrder& order, int d, const Fold& fold) const;
+  void Evaluate(const HalvicOrder& order, double rating);
   void Tick();
 
   const HalvicScores& scores_;
