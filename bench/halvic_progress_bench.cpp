@@ -138,7 +138,7 @@ void BM_HalvicWorstCaseWithOpenProgressWindow(benchmark::State& state) {
     std::unique_ptr<TProgressCounter> MakeCounter(std::string_view) override {
       struct Ref : TProgressCounter {
         explicit Ref(TProgressCounter& c) : c(c) {}
-        bool Update(std::int32_t n) override { return c.Update(n); }
+        bool Update(std::int32_t n) override { return c.Step(n); }
         TProgressCounter& c;
       };
       return std::make_unique<Ref>(window);

@@ -160,7 +160,15 @@ THalvicCounter::THalvicCounter(TWindow* parent)
 
 bool THalvicCounter::Update(std::int32_t count) {
   if (count % 10 == 0) shown_ = count;
-  return Poll();
+  const bool cancel = Poll();
+  // Steps before the next tenth that would not look at the input change
+  // nothing: a search counting one by one need not call for them.
+  const int quiet = std::min(9 - count % 10, QuietPolls());
+  if (count >= 0 && quiet > 0) {
+    SkipPolls(quiet);
+    PassOver(quiet);
+  }
+  return cancel;
 }
 
 void THalvicCounter::BeforePaint() {

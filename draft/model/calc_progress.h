@@ -14,6 +14,23 @@ class TProgressCounter {
   // Shows that `count` steps are done; true when the user asked to cancel
   // since the last step (the calculation then asks to confirm).
   virtual bool Update(std::int32_t count) = 0;
+
+  // Update for steps counted one by one, leaving out the steps the counter
+  // said it need not see.
+  bool Step(std::int32_t count) {
+    if (unseen_ > 0) {
+      --unseen_;
+      return false;
+    }
+    return Update(count);
+  }
+
+ protected:
+  // The next `steps` steps would neither show nor ask anything.
+  void PassOver(int steps) { unseen_ = steps; }
+
+ private:
+  int unseen_ = 0;
 };
 
 // The window that starts a calculation.

@@ -80,7 +80,7 @@ inline void THalvicSearch::Evaluate(const HalvicOrder& order, double r) {
 inline void THalvicSearch::Tick() {
   ++count_;
   if (counter_) {
-    if (counter_->Update(count_) && confirm_ && confirm_()) cancelRequested_ = true;
+    if (counter_->Step(count_) && confirm_ && confirm_()) cancelRequested_ = true;
   } else if (tick_ && tick_(count_)) {
     cancelRequested_ = true;
   }

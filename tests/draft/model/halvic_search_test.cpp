@@ -241,6 +241,29 @@ TEST(HalvicSearch, AllFrozenConsidersOnlyTheCurrentOrder) {
   EXPECT_EQ(search.Count(), 1);
 }
 
+// A counter that sees only the steps it asks for: after step n it lets the
+// next n % 4 pass; a cancel request at step 7.
+struct Sparse : TProgressCounter {
+  std::vector<std::int32_t> seen;
+  bool Update(std::int32_t count) override {
+    seen.push_back(count);
+    PassOver(count % 4);
+    return count == 7;
+  }
+};
+
+TEST(HalvicSearch, ACounterSeesTheStepsItAsksForAndStopsTheSearch) {
+  const HalvicScores zero{};
+  Sparse counter;
+  int asked = 0;
+  THalvicSearch search(zero, Frozen({}), &counter, [&asked] { return ++asked == 1; });
+  search.Run();
+  EXPECT_EQ(counter.seen, (std::vector<std::int32_t>{1, 3, 7}));
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(search.Cancelled());
+  EXPECT_EQ(search.Count(), 7);
+}
+
 TEST(HalvicSearch, StopsAtTheStepItIsCancelledAt) {
   const HalvicScores zero{};
   for (std::int32_t at : {1, 10, 12345}) {
