@@ -11,6 +11,7 @@
 #include "draft/draft_main_window.h"
 #include "draft/draft_messages.h"
 #include "draft/model/draft_texts.h"
+#include "draft/model/edit_rules.h"
 #include "framework/column_header.h"
 #include "platform/message_box.h"
 #include "platform/qt/mdi_client.h"
@@ -143,25 +144,11 @@ void TOrganizationEditWindow::DrawRow(TDC& dc, const TDrawItemStruct& dis, int r
   }
 }
 
-bool TOrganizationEditWindow::MayAddLeague() const {
-  if (!org_ || org_->IsProtected()) return false;
-  TOrgNode* node = SelectedNode();
-  if (!node || node->NodeType() == ntLeague) return true;
-  return node->NodeType() == ntTeam && node->Parent() && node->Parent()->NodeType() == ntOrganization;
-}
-
+bool TOrganizationEditWindow::MayAddLeague() const { return kt::MayAddLeague(org_, SelectedNode()); }
 bool TOrganizationEditWindow::MayAddDivision() const {
-  if (!org_ || org_->IsProtected()) return false;
-  TOrgNode* node = SelectedNode();
-  return node && (node->NodeType() == ntLeague || node->NodeType() == ntDivision);
+  return kt::MayAddDivision(org_, SelectedNode());
 }
-
-bool TOrganizationEditWindow::MayAddTeam() const {
-  if (!org_ || org_->IsProtected()) return false;
-  TOrgNode* node = SelectedNode();
-  if (!node || node->NodeType() == ntDivision || node->NodeType() == ntTeam) return true;
-  return node->NodeType() == ntLeague && node->CountOf(ntDivision) <= 0;
-}
+bool TOrganizationEditWindow::MayAddTeam() const { return kt::MayAddTeam(org_, SelectedNode()); }
 
 bool TOrganizationEditWindow::UpdateMenuState(int command, std::string& text, int maxLength,
                                               int& checkState, bool& checkWanted) {

@@ -3,6 +3,7 @@
 #include "data/data_disk.h"
 #include "data/org_node.h"
 #include "data/organization.h"
+#include "data/player.h"
 #include "data/team.h"
 #include "data/str_utils.h"
 
@@ -14,6 +15,8 @@ std::string Cut(std::string text, std::size_t max) {
   if (text.size() > max) text.resize(max);
   return text;
 }
+
+std::string FullName(const TPlayer& p) { return p.Record().firstName + " " + p.Record().lastName; }
 
 std::string DirOf(const TOrganization& org) {
   return org.DataDisk() ? org.DataDisk()->DirName() : std::string();
@@ -86,6 +89,19 @@ std::string DeleteNodeCaption(const TOrgNode& node) {
     case ntDivision: return "Delete Division?";
     default: return "Delete Team?";
   }
+}
+
+std::string DraftQuestion(TTeam& team, const TPlayer& player) {
+  TOrganization* org = team.Organization();
+  auto teams = org ? org->TeamsOfPlayer(&player) : nullptr;
+  if (!teams || teams->Count() != 1) return {};
+  auto* other = static_cast<TTeam*>(teams->At(0));
+  return FullName(player) + " is already on " + other->CityAndNickname() + ".\rDraft " +
+         FullName(player) + " onto " + team.CityAndNickname() + " ?";
+}
+
+std::string DropQuestion(const TTeam& team, const TPlayer& player) {
+  return "Drop " + FullName(player) + " from " + team.CityAndNickname() + " ?";
 }
 
 bool MayDeleteFrom(const TOrganization* org) {

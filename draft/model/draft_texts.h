@@ -10,6 +10,7 @@ namespace kt {
 class TDataDisk;
 class TOrganization;
 class TOrgNode;
+class TPlayer;
 class TTeam;
 
 // "<directory> - <organization> Edit", "... Players", "<directory> - <city
@@ -34,6 +35,11 @@ inline constexpr char kDeleteOrganizationCaption[] = "Delete Organization?";
 // second line, about the teams that go with it, only when it holds teams.
 std::string DeleteNodeQuestion(const TOrgNode& node, bool holdsTeams = true);
 std::string DeleteNodeCaption(const TOrgNode& node);
+
+// The question before drafting a player who is on exactly one other team;
+// empty when there is none to ask. The question before dropping one.
+std::string DraftQuestion(TTeam& team, const TPlayer& player);
+std::string DropQuestion(const TTeam& team, const TPlayer& player);
 
 // Deleting leagues, divisions and teams is refused for a protected
 // organization and for one with season statistics (set by the league program

@@ -18,6 +18,7 @@
 #include "draft/model/data_menu_state.h"
 #include "draft/model/draft_commands.h"
 #include "draft/model/draft_settings.h"
+#include "draft/model/edit_rules.h"
 #include "draft/model/draft_texts.h"
 #include "draft/model/player_list_model.h"
 #include "draft/model/player_list_report.h"
@@ -148,6 +149,38 @@ TEST_F(DraftModelTest, TeamRowFiguresAndDeleteQuestions) {
   EXPECT_TRUE(MayDeleteFrom(small.org));
   small.org->SetFlags(ofStatistics);
   EXPECT_FALSE(MayDeleteFrom(small.org));
+}
+
+TEST_F(DraftModelTest, AddAcquireAndTeamsThatGo) {
+  const struct {
+    const char* what;
+    TOrgNode* selected;
+    bool league, division, team;
+  } cases[] = {
+      {"nothing selected", nullptr, true, false, true},
+      {"a league with divisions", small.american, true, true, false},
+      {"a division", small.east, false, true, true},
+      {"a team in a division", small.boston, false, false, true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(MayAddLeague(small.org, c.selected), c.league) << c.what;
+    EXPECT_EQ(MayAddDivision(small.org, c.selected), c.division) << c.what;
+    EXPECT_EQ(MayAddTeam(small.org, c.selected), c.team) << c.what;
+  }
+  TPlayer* adams = Disk().PlayerByNumber(1);  // on Boston
+  TPlayer* cole = Disk().PlayerByNumber(3);   // on Boston and New York
+  EXPECT_FALSE(MayAcquire(*small.boston, adams));
+  EXPECT_TRUE(MayAcquire(*small.oakland, adams));
+  EXPECT_EQ(DraftQuestion(*small.oakland, *adams),
+            "Carl Adams is already on Boston Sox.\rDraft Carl Adams onto Oakland Oaks ?");
+  EXPECT_EQ(DraftQuestion(*small.oakland, *cole), "");  // on two teams: not asked
+  EXPECT_TRUE(TeamAboutToGo(small.boston, dcAboutToDelete, small.east));
+  EXPECT_TRUE(TeamAboutToGo(small.boston, dcAboutToDelete, small.boston));
+  EXPECT_FALSE(TeamAboutToGo(small.boston, dcAboutToDelete, small.newYork));
+  EXPECT_FALSE(TeamAboutToGo(small.boston, dcRenamed, small.east));
+  small.org->SetFlags(ofProtected);
+  EXPECT_FALSE(MayAddTeam(small.org, nullptr));
+  EXPECT_FALSE(MayAcquire(*small.oakland, adams));
 }
 
 TEST_F(DraftModelTest, RowsOfTheRatingsSet) {
