@@ -1,4 +1,5 @@
 #include "draft/model/lineup_entries.h"
+#include "draft/model/lineup_list_item.h"
 
 #include <gtest/gtest.h>
 
@@ -200,6 +201,32 @@ TEST_F(LineupEntriesTest, LoadFitsTheStoredLineupToTheRule) {
   EXPECT_EQ(saved.Slot(1), (kt::TLineupSlot{1, 0}));
   EXPECT_EQ(saved.Slot(9), (kt::TLineupSlot{7, kPitcher}));
   EXPECT_EQ(saved.Extras(), (std::vector<std::uint16_t>{4}));
+}
+
+// The entries of the lineup editor's list of stored lineups.
+TEST(LineupListItem, NameRatingAndTheLineupBeingEdited) {
+  TLineup plain("Primary");
+  TLineup rated("Versus LHP");
+  rated.SetRating(4.3);
+  rated.SetInstalled(true);
+  const struct {
+    const char* what;
+    const TLineup* lineup;
+    const TLineup* current;
+    const char* name;
+    const char* rating;
+    bool editing;
+  } cases[] = {
+      {"without a rating", &plain, nullptr, "Primary", "", false},
+      {"rated and protected", &rated, &plain, "Versus LHP(Protected)", "  4.30", false},
+      {"the one being edited", &plain, &plain, "Primary", "", true},
+  };
+  for (const auto& c : cases) {
+    const TLineupListItem item = TLineupListItem::Of(*c.lineup, c.current);
+    EXPECT_EQ(item.name, c.name) << c.what;
+    EXPECT_EQ(item.rating, c.rating) << c.what;
+    EXPECT_EQ(item.editing, c.editing) << c.what;
+  }
 }
 
 }  // namespace
