@@ -8,7 +8,8 @@
 // order, the same five kept; no steps counted, no progress). The road the
 // user runs (the calculation under its progress window, made and shown for
 // each search) reports its best time over the floor's best, timed in turns
-// in the same run, as over_floor.
+// in the same run, as over_floor, and the ratio of the means as
+// mean_over_floor.
 
 #include <benchmark/benchmark.h>
 
@@ -104,7 +105,7 @@ void BM_HalvicWorstCaseFloor(benchmark::State& state) {
 BENCHMARK(BM_HalvicWorstCaseFloor)->Unit(benchmark::kMillisecond);
 
 void Search(benchmark::State& state, TCalcOwner* owner) {
-  double best = 1e300, floorBest = 1e300;
+  double best = 1e300, floorBest = 1e300, sum = 0.0, floorSum = 0.0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     THalvicCalc calc(owner);
@@ -112,13 +113,19 @@ void Search(benchmark::State& state, TCalcOwner* owner) {
     calc.Optimize();
     if (calc.StepCount() != 362880) state.SkipWithError("the bound pruned");
     benchmark::DoNotOptimize(calc.BestRatings());
-    best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    best = std::min(best, ms);
+    sum += ms;
     state.PauseTiming();
-    floorBest = std::min(floorBest, FloorMs());
+    const double floorMs = FloorMs();
+    floorBest = std::min(floorBest, floorMs);
+    floorSum += floorMs;
     state.ResumeTiming();
   }
   state.counters["floor_ms"] = floorBest;
   state.counters["over_floor"] = best / floorBest;
+  state.counters["mean_over_floor"] = sum / floorSum;
 }
 
 void BM_HalvicWorstCaseBare(benchmark::State& state) { Search(state, nullptr); }
