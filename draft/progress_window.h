@@ -73,7 +73,7 @@ class TProgressWindow : public TWindow, public TProgressCounter {
   // Brings the controls up to date before a look at the input and a repaint.
   virtual void BeforePaint() {}
   // How many of the next calls of Poll return at once, without reading the
-  // clock; Skip counts `calls` of them as made.
+  // clock; SkipPolls counts `calls` of them as made.
   int QuietPolls() const { return looked_ && pollMs_ > 0 ? 255 - static_cast<int>(steps_ & 255) : 0; }
   void SkipPolls(int calls) { steps_ += static_cast<unsigned>(calls); }
 

@@ -26,8 +26,9 @@ class THalvicSearch {
   // partial one) with the step count and answers true to stop the search.
   THalvicSearch(const HalvicScores& scores, const std::array<bool, 10>& frozen,
                 std::function<bool(std::int32_t)> tick);
-  // The same with a progress counter (nullptr: none): a step stops the
-  // search when the counter reports a cancel request and `confirm` agrees.
+  // The same with a progress counter (nullptr: none) that gets every step
+  // through Step: a step stops the search when the counter reports a cancel
+  // request and `confirm` agrees.
   THalvicSearch(const HalvicScores& scores, const std::array<bool, 10>& frozen,
                 TProgressCounter* counter, std::function<bool()> confirm);
 
