@@ -14,10 +14,10 @@
 #include <chrono>
 #include <vector>
 
-#include "draft/coefficient_tables.h"
-#include "draft/halvic_calc.h"
-#include "draft/halvic_search.h"
-#include "draft/markov_calc.h"
+#include "draft/model/coefficient_tables.h"
+#include "draft/model/halvic_calc.h"
+#include "draft/model/halvic_search.h"
+#include "draft/model/markov_calc.h"
 #include "tools/sample_season/sample_season.h"
 
 namespace kt {

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "draft/data_menu_state.h"
+#include "draft/model/data_menu_state.h"
 #include "framework/column_header.h"
 #include "framework/input_dialog.h"
 #include "framework/menu_mdi_child.h"

@@ -7,7 +7,7 @@
 #include "data/str_utils.h"
 #include "draft/draft_main_window.h"
 #include "draft/draft_messages.h"
-#include "draft/draft_texts.h"
+#include "draft/model/draft_texts.h"
 #include "framework/column_header.h"
 #include "platform/message_box.h"
 #include "platform/qt/mdi_client.h"
@@ -25,34 +25,22 @@ std::vector<TColumnDef> DiskColumns() {
           {371, caRight, 5}, {0, caLeft, 3},    {0, caLeft, 6}};
 }
 
+// Rows of the character height + 3 under a header one pixel taller; Full
+// Screen fits rows of the character height + 4.
+constexpr THeaderListWindow::TLayout kLayout{kHeaderId, kListId, 5, 5, 3, 1, 4, 11};
+
 }  // namespace
 
 TDataDiskEditWindow::TDataDiskEditWindow(TDraftMainWindow* frame, TDataDisk* disk,
                                          std::string_view title)
-    : TDataChildWindow(frame, title, "MENUORG", 4, 49314), disk_(disk) {
-  header_ = MakeChild<TColumnHeader>(kHeaderId, Color(2), Brush(9), DiskColumns(), 5);
-  list_ = MakeChild<TOwnerDrawList>(kListId, 0, 0, 0, 0);
-  OnMessage(WM_SIZE, &TDataDiskEditWindow::WMSizeWindow);
-  OnMessage(WM_SETFOCUS, &TDataDiskEditWindow::WMSetFocusWindow);
-  OnMessage(WM_DRAWITEM, &TDataDiskEditWindow::WMDrawItem);
-  OnMessage(wm_DataChanged, &TDataDiskEditWindow::WMDataChanged);
-  OnMessage(wm_DataDiskSaved, &TDataDiskEditWindow::WMDataDiskSaved);
-  OnNotify(kListId, &TDataDiskEditWindow::ListNotify);
+    : THeaderListWindow(frame, title, "MENUORG", 4, 49314, kLayout, DiskColumns()), disk_(disk) {
   OnCommand(cm_AddOrganization, [this](TMessage&) { AddOrganization(); });
   OnCommand(cm_AnnouncePlayer, [this](TMessage&) { AddOrganization(); });
   OnCommand(cm_DeleteOrganization, [this](TMessage&) { DeleteOrganization(); });
   OnCommand(cm_DeletePlayer, [this](TMessage&) { DeleteOrganization(); });
-  OnCommand(cm_Enter, [this](TMessage&) { Enter(); });
 }
 
 TDataDiskEditWindow::~TDataDiskEditWindow() = default;
-
-void TDataDiskEditWindow::SetupWindow() {
-  TDataChildWindow::SetupWindow();
-  header_->SetColumnText(5, "Status");
-  list_->SetTopIndex(0);
-  PrepareList(list_, Brush(1));
-}
 
 const TObject* TDataDiskEditWindow::GetSubject() { return disk_; }
 
@@ -75,8 +63,7 @@ void TDataDiskEditWindow::Fill() {
   }
   if (!shown_.empty())
     list_->SetSelIndex(std::clamp(selected < 0 ? 0 : selected, 0, static_cast<int>(shown_.size()) - 1));
-  nameWidth_ = std::max(widest, 20 * CharWidth());
-  header_->SetColumnWidth(0, nameWidth_);
+  SetNameWidth(std::max(widest, 20 * CharWidth()));
 }
 
 void TDataDiskEditWindow::FontChanged() {
@@ -86,58 +73,11 @@ void TDataDiskEditWindow::FontChanged() {
   Layout();
 }
 
-void TDataDiskEditWindow::Layout() {
-  if (CharWidth() <= 0 || CharHeight() <= 0) return;
-  header_->SetColumnWidth(0, nameWidth_);
-  pageRows_ = LayoutHeaderAndList(header_, list_, CharHeight() + 3, 1);
-  Invalidate();
-}
-
-void TDataDiskEditWindow::SizeToParent() {
-  if (!Client()) return;
-  TRect c = Client()->GetClientRect();
-  int want = (CharHeight() + 4) * (static_cast<int>(shown_.size()) + 4) + CharHeight() + 18 + 11;
-  int h = std::max(std::min(want, c.Height()), c.Height() / 3);
-  SetWindowPos(0, 0, c.Width(), h, SWP_NOZORDER | SWP_NOREDRAW);
-}
-
-void TDataDiskEditWindow::WMSizeWindow(TMessage& msg) {
-  DefWndProc(msg);
-  Layout();
-}
-
-void TDataDiskEditWindow::WMSetFocusWindow(TMessage& msg) {
-  DefWndProc(msg);
-  list_->SetFocus();
-}
-
-void TDataDiskEditWindow::ListNotify(TMessage& msg) {
-  if (msg.NotifyCode() == LBN_DBLCLK) Enter();
-  else if (msg.NotifyCode() == LBN_SETFOCUS && list_->GetSelIndex() < 0 && !shown_.empty())
-    list_->SetSelIndex(0);
-}
-
-void TDataDiskEditWindow::WMDrawItem(TMessage& msg) {
-  auto* dis = msg.LParamAs<TDrawItemStruct>();
-  if (!dis || dis->ctlId != kListId) {
-    DefWndProc(msg);
-    return;
-  }
-  TDC& dc = *dis->dc;
-  bool focus = (dis->itemState & ODS_FOCUS) != 0;
-  bool selected = (dis->itemState & ODS_SELECTED) != 0;
-  if (dis->itemId < 0 || dis->itemId >= static_cast<int>(shown_.size())) {
-    DrawEmptyRow(*dis, Brush(2), Brush(1));
-    return;
-  }
-  TOrganization* org = shown_[dis->itemId];
-  dc.FillRect(dis->rcItem, focus ? Brush(2) : Brush(1));
-  if (!focus && selected) dc.FrameRect(dis->rcItem, Brush(3));
-  dc.SetBkMode(TBkMode::transparent);
+void TDataDiskEditWindow::DrawRow(TDC& dc, const TDrawItemStruct& dis, int row, bool focus) {
+  TOrganization* org = shown_[row];
   dc.SetTextColor(focus ? Color(2) : Color(1));
-  dc.SelectFont(WindowFont());
-  int left = dis->rcItem.left;
-  int top = dis->rcItem.top;
+  int left = dis.rcItem.left;
+  int top = dis.rcItem.top;
   dc.SetTextAlign(taLeft | taTop);
   dc.TextOut(left + header_->ColumnX(0), top, org->NameString(0));
   dc.SetTextAlign(taRight | taTop);
@@ -190,7 +130,7 @@ void TDataDiskEditWindow::DeleteOrganization() {
   list_->Invalidate();
 }
 
-void TDataDiskEditWindow::WMDataChanged(TMessage& msg) {
+void TDataDiskEditWindow::DataChanged(TMessage& msg) {
   auto* node = msg.LParamAs<TOrgNode>();
   if (!node || !node->Organization() || !node->Organization()->DataDisk() || !disk_ ||
       node->Organization()->DataDisk()->Number() != disk_->Number())
@@ -206,17 +146,9 @@ void TDataDiskEditWindow::WMDataChanged(TMessage& msg) {
     std::string name = node->NameString(0);
     if (!name.empty()) name.pop_back();
     int width = TextWidth(name) + CharWidth();
-    if (width >= nameWidth_) {
-      nameWidth_ = width;
-      header_->SetColumnWidth(0, nameWidth_);
-    }
+    if (width >= nameWidth_) SetNameWidth(width);
     list_->Invalidate();
   }
-}
-
-void TDataDiskEditWindow::WMDataDiskSaved(TMessage& msg) {
-  auto* disk = msg.LParamAs<TDataDisk>();
-  if (disk && disk_ && disk->Number() == disk_->Number()) list_->Invalidate();
 }
 
 }  // namespace kt

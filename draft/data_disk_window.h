@@ -5,53 +5,37 @@
 
 #include <vector>
 
-#include "draft/data_child_window.h"
+#include "draft/header_list_window.h"
 
 namespace kt {
 
-class TColumnHeader;
-class TOwnerDrawList;
-
-class TDataDiskEditWindow : public TDataChildWindow {
+class TDataDiskEditWindow : public THeaderListWindow {
  public:
   TDataDiskEditWindow(TDraftMainWindow* frame, TDataDisk* disk, std::string_view title);
   ~TDataDiskEditWindow() override;
 
   std::string GetClassName() const override { return "QJDataDiskEdit"; }
-  void SetupWindow() override;
   bool UpdateMenuState(int command, std::string& text, int maxLength, int& checkState,
                        bool& checkWanted) override;
-  void SizeToParent() override;
   void FontChanged() override;
   const TObject* GetSubject() override;
   TDataDisk* GetDataDisk() override { return disk_; }
   TOrganization* GetOrganization() override;
 
   void Fill();
-  void Layout();
-  TOwnerDrawList* List() const { return list_; }
-  TColumnHeader* Header() const { return header_; }
   const std::vector<TOrganization*>& Shown() const { return shown_; }
-  int NameColumnWidth() const { return nameWidth_; }
 
   void AddOrganization();
   void DeleteOrganization();
 
  private:
-  void WMSizeWindow(TMessage& msg);
-  void WMSetFocusWindow(TMessage& msg);
-  void WMDrawItem(TMessage& msg);
-  void WMDataChanged(TMessage& msg);
-  void WMDataDiskSaved(TMessage& msg);
-  void ListNotify(TMessage& msg);
-  void Enter();
+  int RowCount() const override { return static_cast<int>(shown_.size()); }
+  void DrawRow(TDC& dc, const TDrawItemStruct& dis, int row, bool focus) override;
+  void Enter() override;
+  void DataChanged(TMessage& msg) override;
 
-  TColumnHeader* header_;
-  int nameWidth_ = 0;
   TDataDisk* disk_;
-  TOwnerDrawList* list_;
   std::vector<TOrganization*> shown_;
-  int pageRows_ = 1;
 };
 
 }  // namespace kt

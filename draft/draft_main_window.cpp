@@ -11,7 +11,7 @@
 #include "data/player.h"
 #include "data/team.h"
 #include "draft/data_disk_window.h"
-#include "draft/draft_texts.h"
+#include "draft/model/draft_texts.h"
 #include "draft/organization_window.h"
 #include "draft/player_list_edit.h"
 #include "draft/team_roster_window.h"

@@ -14,7 +14,7 @@
 
 #include "data/fonts.h"
 #include "draft/draft_messages.h"
-#include "draft/draft_settings.h"
+#include "draft/draft_preferences.h"
 #include "framework/column_header.h"
 #include "framework/menu_mdi_frame.h"
 #include "framework/selection.h"

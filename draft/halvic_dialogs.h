@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "draft/draft_settings.h"
+#include "draft/model/draft_settings.h"
 #include "framework/help_dialog.h"
 
 namespace kt {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "draft/data_child_window.h"
-#include "draft/halvic_calc.h"
+#include "draft/model/halvic_calc.h"
 #include "draft/halvic_dialogs.h"
 
 namespace kt {

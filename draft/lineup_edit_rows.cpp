@@ -1,13 +1,12 @@
 // The rows of the lineup editor's five lists.
 
-#include <cstdio>
-
 #include "data/lineup.h"
 #include "data/player.h"
 #include "data/player_list.h"
 #include "data/player_stats.h"
 #include "draft/lineup_edit_window.h"
-#include "draft/player_list_model.h"
+#include "draft/model/lineup_list_item.h"
+#include "draft/model/player_list_model.h"
 #include "framework/column_header.h"
 #include "platform/qt/control.h"
 
@@ -124,18 +123,15 @@ void TLineupEdit::DrawPaneRow(TDC& dc, bool pitchers, TPlayer* p, const TRect& r
 }
 
 void TLineupEdit::DrawLineupRow(TDC& dc, TLineup* l, const TRect& r, bool focus, bool selected) {
-  const bool editing = l && l == current_;
-  dc.FillRect(r, focus ? (editing ? Brush(4) : Brush(2)) : Brush(7));
+  const draft::TLineupListItem item =
+      l ? draft::TLineupListItem::Of(*l, current_) : draft::TLineupListItem{};
+  dc.FillRect(r, focus ? (item.editing ? Brush(4) : Brush(2)) : Brush(7));
   if (!focus && selected) dc.FrameRect(r, Brush(3));
   if (!l) return;
-  dc.SetTextColor(focus ? Color(2) : editing ? Color(3) : Color(1));
+  dc.SetTextColor(focus ? Color(2) : item.editing ? Color(3) : Color(1));
   const int y = r.top + 1;
-  dc.TextOut(headers_[5]->ColumnX(0), y, l->Name() + (l->IsInstalled() ? "(Protected)" : ""));
-  if (l->HasRating()) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%6.2f", l->Rating());
-    dc.TextOut(headers_[5]->ColumnX(1) - TextWidth(buf), y, buf);
-  }
+  dc.TextOut(headers_[5]->ColumnX(0), y, item.name);
+  if (!item.rating.empty()) dc.TextOut(headers_[5]->ColumnX(1) - TextWidth(item.rating), y, item.rating);
 }
 
 void TLineupEdit::DrawSummaryRow(TDC& dc, int index, const TRect& r, bool focus) {

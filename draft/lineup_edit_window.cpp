@@ -14,9 +14,10 @@
 #include "data/team.h"
 #include "draft/draft_main_window.h"
 #include "draft/draft_messages.h"
-#include "draft/markov_calc.h"
-#include "draft/player_list_model.h"
+#include "draft/model/markov_calc.h"
+#include "draft/model/player_list_model.h"
 #include "draft/lineup_window_support.h"
+#include "draft/model/lineup_list_item.h"
 #include "draft/progress_window.h"
 #include "draft/team_roster_window.h"
 #include "framework/column_header.h"
@@ -221,7 +222,7 @@ void TLineupEdit::FillLineups() {
   for (int i = 0; list && i < list->Count(); ++i) {
     TLineup* l = list->At(i);
     lineupsList_->AddItemData(ToLParam(l));
-    std::string name = l->Name() + (l->IsInstalled() ? "(Protected)" : "");
+    const std::string name = draft::TLineupListItem::Of(*l, current_).name;
     lineupsNameWidth_ = std::max(lineupsNameWidth_, TextWidth(name) + 6 * CharWidth());
   }
   if (lineupsList_->GetCount() > 0) lineupsList_->SetSelIndex(0);

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "draft/data_child_window.h"
-#include "draft/lineup_entries.h"
-#include "draft/lineup_summary.h"
+#include "draft/model/lineup_entries.h"
+#include "draft/model/lineup_summary.h"
 
 namespace kt {
 

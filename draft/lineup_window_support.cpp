@@ -1,8 +1,6 @@
 #include "draft/lineup_window_support.h"
 
 #include "data/lineup_list.h"
-#include "data/team.h"
-#include "draft/draft_messages.h"
 
 namespace kt {
 
@@ -21,12 +19,6 @@ TInputRequest LineupNameRequest(std::string caption, std::string text, bool mayO
   f.ownIndex = static_cast<std::int16_t>(ownIndex);
   f.namedList = list;
   return request;
-}
-
-bool TeamAboutToGo(const TTeam* team, int kind, const TOrgNode* node) {
-  if (!team || !node || kind != dcAboutToDelete || node->Organization() != team->Organization())
-    return false;
-  return node == team || TOrgNode::IsWithin(team, node);
 }
 
 }  // namespace kt

@@ -10,7 +10,8 @@
 #include "data/team.h"
 #include "draft/draft_main_window.h"
 #include "draft/draft_messages.h"
-#include "draft/draft_texts.h"
+#include "draft/model/draft_texts.h"
+#include "draft/model/edit_rules.h"
 #include "framework/column_header.h"
 #include "platform/message_box.h"
 #include "platform/qt/mdi_client.h"
@@ -30,19 +31,14 @@ std::vector<TColumnDef> OrgColumns() {
           {388, caRight, 8}, {0, caRight, 3},   {0, caLeft, 6}};
 }
 
+// Rows of the character height + 2, Full Screen fits them with 3 pixels more.
+constexpr THeaderListWindow::TLayout kLayout{kHeaderId, kListId, 6, 6, 2, 0, 2, 3};
+
 }  // namespace
 
 TOrganizationEditWindow::TOrganizationEditWindow(TDraftMainWindow* frame, TOrganization* org,
                                                  std::string_view title)
-    : TDataChildWindow(frame, title, "MENUORGEDIT", 5, 49315), org_(org) {
-  header_ = MakeChild<TColumnHeader>(kHeaderId, Color(2), Brush(9), OrgColumns(), 6);
-  list_ = MakeChild<TOwnerDrawList>(kListId, 0, 0, 0, 0);
-  OnMessage(WM_SIZE, &TOrganizationEditWindow::WMSizeWindow);
-  OnMessage(WM_SETFOCUS, &TOrganizationEditWindow::WMSetFocusWindow);
-  OnMessage(WM_DRAWITEM, &TOrganizationEditWindow::WMDrawItem);
-  OnMessage(wm_DataChanged, &TOrganizationEditWindow::WMDataChanged);
-  OnMessage(wm_DataDiskSaved, &TOrganizationEditWindow::WMDataDiskSaved);
-  OnNotify(kListId, &TOrganizationEditWindow::ListNotify);
+    : THeaderListWindow(frame, title, "MENUORGEDIT", 5, 49315, kLayout, OrgColumns()), org_(org) {
   OnCommand(cm_AddLeague, [this](TMessage&) { AddLeague(); });
   OnCommand(cm_AddDivision, [this](TMessage&) { AddDivision(); });
   OnCommand(cm_AddTeam, [this](TMessage&) { AddTeam(); });
@@ -59,17 +55,9 @@ TOrganizationEditWindow::TOrganizationEditWindow(TDraftMainWindow* frame, TOrgan
     if (node->NodeType() == ntTeam) PostToFrame(wm_TeamRosterReport, 0, ToLParam(node));
     else PostToFrame(wm_LeagueRosterReport, 0, ToLParam(node));
   });
-  OnCommand(cm_Enter, [this](TMessage&) { Enter(); });
 }
 
 TOrganizationEditWindow::~TOrganizationEditWindow() = default;
-
-void TOrganizationEditWindow::SetupWindow() {
-  TDataChildWindow::SetupWindow();
-  header_->SetColumnText(6, "Status");
-  list_->SetTopIndex(0);
-  PrepareList(list_, Brush(1));
-}
 
 const TObject* TOrganizationEditWindow::GetSubject() { return org_; }
 TDataDisk* TOrganizationEditWindow::GetDataDisk() { return org_ ? org_->DataDisk() : nullptr; }
@@ -120,57 +108,14 @@ void TOrganizationEditWindow::FontChanged() {
   Layout();
 }
 
-void TOrganizationEditWindow::Layout() {
-  if (CharWidth() <= 0 || CharHeight() <= 0) return;
-  header_->SetColumnWidth(0, nameWidth_);
-  pageRows_ = LayoutHeaderAndList(header_, list_, CharHeight() + 2, 0);
-  Invalidate();
-}
-
-void TOrganizationEditWindow::SizeToParent() {
-  if (!Client()) return;
-  TRect c = Client()->GetClientRect();
-  int want = (CharHeight() + 2) * (RowCount() + 4) + CharHeight() + 18 + 3;
-  int h = std::max(std::min(want, c.Height()), c.Height() / 3);
-  SetWindowPos(0, 0, c.Width(), h, SWP_NOZORDER | SWP_NOREDRAW);
-}
-
-void TOrganizationEditWindow::WMSizeWindow(TMessage& msg) {
-  DefWndProc(msg);
-  Layout();
-}
-
-void TOrganizationEditWindow::WMSetFocusWindow(TMessage& msg) {
-  DefWndProc(msg);
-  list_->SetFocus();
+void TOrganizationEditWindow::ListFocused() {
   int row = list_->GetSelIndex();
   if (row >= 0) list_->SetSelIndex(row);
 }
 
-void TOrganizationEditWindow::ListNotify(TMessage& msg) {
-  if (msg.NotifyCode() == LBN_DBLCLK) Enter();
-  else if (msg.NotifyCode() == LBN_SETFOCUS && list_->GetSelIndex() < 0 && RowCount() > 0)
-    list_->SetSelIndex(0);
-}
-
-void TOrganizationEditWindow::WMDrawItem(TMessage& msg) {
-  auto* dis = msg.LParamAs<TDrawItemStruct>();
-  if (!dis || dis->ctlId != kListId) {
-    DefWndProc(msg);
-    return;
-  }
-  TDC& dc = *dis->dc;
-  bool focus = (dis->itemState & ODS_FOCUS) != 0;
-  bool selected = (dis->itemState & ODS_SELECTED) != 0;
-  TOrgNode* node = NodeAt(dis->itemId);
-  if (!node) {
-    DrawEmptyRow(*dis, Brush(2), Brush(1));
-    return;
-  }
-  dc.FillRect(dis->rcItem, focus ? Brush(2) : Brush(1));
-  if (!focus && selected) dc.FrameRect(dis->rcItem, Brush(3));
-  dc.SetBkMode(TBkMode::transparent);
-  dc.SelectFont(WindowFont());
+void TOrganizationEditWindow::DrawRow(TDC& dc, const TDrawItemStruct& dis, int row, bool focus) {
+  TOrgNode* node = NodeAt(row);
+  if (!node) return;
   TColor text = Color(1);
   int x0 = header_->ColumnX(0);
   int x = x0;
@@ -183,13 +128,13 @@ void TOrganizationEditWindow::WMDrawItem(TMessage& msg) {
     default: x = 5 * x0; break;
   }
   dc.SetTextColor(focus ? Color(2) : text);
-  int left = dis->rcItem.left;
-  int top = dis->rcItem.top;
+  int left = dis.rcItem.left;
+  int top = dis.rcItem.top;
   dc.SetTextAlign(taLeft | taTop);
   dc.TextOut(left + x, top, RowName(node));
   if (node->NodeType() != ntTeam) return;
   auto* team = static_cast<TTeam*>(node);
-  TTeamRowFigures f = TeamRowFigures(*team, standings_->At(dis->itemId)->GamesBehind());
+  TTeamRowFigures f = TeamRowFigures(*team, standings_->At(row)->GamesBehind());
   dc.SetTextAlign(taRight | taTop);
   const std::string* texts[] = {&f.wins, &f.losses, &f.pct, &f.gamesBehind};
   for (int i = 0; i < 4; ++i) dc.TextOut(left + header_->ColumnX(1 + i), top, *texts[i]);
@@ -199,25 +144,11 @@ void TOrganizationEditWindow::WMDrawItem(TMessage& msg) {
   }
 }
 
-bool TOrganizationEditWindow::MayAddLeague() const {
-  if (!org_ || org_->IsProtected()) return false;
-  TOrgNode* node = SelectedNode();
-  if (!node || node->NodeType() == ntLeague) return true;
-  return node->NodeType() == ntTeam && node->Parent() && node->Parent()->NodeType() == ntOrganization;
-}
-
+bool TOrganizationEditWindow::MayAddLeague() const { return kt::MayAddLeague(org_, SelectedNode()); }
 bool TOrganizationEditWindow::MayAddDivision() const {
-  if (!org_ || org_->IsProtected()) return false;
-  TOrgNode* node = SelectedNode();
-  return node && (node->NodeType() == ntLeague || node->NodeType() == ntDivision);
+  return kt::MayAddDivision(org_, SelectedNode());
 }
-
-bool TOrganizationEditWindow::MayAddTeam() const {
-  if (!org_ || org_->IsProtected()) return false;
-  TOrgNode* node = SelectedNode();
-  if (!node || node->NodeType() == ntDivision || node->NodeType() == ntTeam) return true;
-  return node->NodeType() == ntLeague && node->CountOf(ntDivision) <= 0;
-}
+bool TOrganizationEditWindow::MayAddTeam() const { return kt::MayAddTeam(org_, SelectedNode()); }
 
 bool TOrganizationEditWindow::UpdateMenuState(int command, std::string& text, int maxLength,
                                               int& checkState, bool& checkWanted) {
@@ -391,7 +322,7 @@ void TOrganizationEditWindow::DeleteNode() {
   Layout();
 }
 
-void TOrganizationEditWindow::WMDataChanged(TMessage& msg) {
+void TOrganizationEditWindow::DataChanged(TMessage& msg) {
   auto* node = msg.LParamAs<TOrgNode>();
   if (!node || !org_ || !node->Organization() || !SameNode(node->Organization(), org_)) return;
   if (node->NodeType() == ntOrganization) {
@@ -404,17 +335,10 @@ void TOrganizationEditWindow::WMDataChanged(TMessage& msg) {
     if (!name.empty()) name.pop_back();
     int width = TextWidth(name) + 3 * CharWidth();
     if (width > nameWidth_) {
-      nameWidth_ = width;
-      header_->SetColumnWidth(0, nameWidth_);
+      SetNameWidth(width);
       list_->Invalidate();
     }
   }
-}
-
-void TOrganizationEditWindow::WMDataDiskSaved(TMessage& msg) {
-  auto* disk = msg.LParamAs<TDataDisk>();
-  if (disk && org_ && org_->DataDisk() && disk->Number() == org_->DataDisk()->Number())
-    list_->Invalidate();
 }
 
 }  // namespace kt

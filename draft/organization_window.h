@@ -7,25 +7,21 @@
 
 #include <memory>
 
-#include "draft/data_child_window.h"
+#include "draft/header_list_window.h"
 
 namespace kt {
 
-class TColumnHeader;
-class TOwnerDrawList;
 class TStandingsList;
 class TStandingsEntry;
 
-class TOrganizationEditWindow : public TDataChildWindow {
+class TOrganizationEditWindow : public THeaderListWindow {
  public:
   TOrganizationEditWindow(TDraftMainWindow* frame, TOrganization* org, std::string_view title);
   ~TOrganizationEditWindow() override;
 
   std::string GetClassName() const override { return "QJOrganizationEdit"; }
-  void SetupWindow() override;
   bool UpdateMenuState(int command, std::string& text, int maxLength, int& checkState,
                        bool& checkWanted) override;
-  void SizeToParent() override;
   void FontChanged() override;
   const TObject* GetSubject() override;
   TOrganization* GetOrganization() override { return org_; }
@@ -34,13 +30,9 @@ class TOrganizationEditWindow : public TDataChildWindow {
 
   // Fills the list; answers the row of `find` (-1 when not found).
   int Fill(const TOrgNode* find);
-  void Layout();
   TOrgNode* SelectedNode() const;
-  TOwnerDrawList* List() const { return list_; }
-  TColumnHeader* Header() const { return header_; }
-  int RowCount() const;
+  int RowCount() const override;
   TOrgNode* NodeAt(int row) const;
-  int NameColumnWidth() const { return nameWidth_; }
 
   void AddLeague();
   void AddDivision();
@@ -57,21 +49,14 @@ class TOrganizationEditWindow : public TDataChildWindow {
   int RequestNodeNames(TOrgNode* node, const char* caption, const char* noun, int nodeType,
                        TOrgNode* container, std::uint16_t helpContext, TInputRequest& request);
   void Added(TOrgNode* node);
-  void Enter();
   std::string RowName(const TOrgNode* node) const;
 
-  void WMSizeWindow(TMessage& msg);
-  void WMSetFocusWindow(TMessage& msg);
-  void WMDrawItem(TMessage& msg);
-  void WMDataChanged(TMessage& msg);
-  void WMDataDiskSaved(TMessage& msg);
-  void ListNotify(TMessage& msg);
+  void DrawRow(TDC& dc, const TDrawItemStruct& dis, int row, bool focus) override;
+  void Enter() override;
+  void DataChanged(TMessage& msg) override;
+  void ListFocused() override;
 
   TOrganization* org_;
-  TColumnHeader* header_;
-  int pageRows_ = 1;
-  int nameWidth_ = 0;
-  TOwnerDrawList* list_;
   std::unique_ptr<TStandingsList> standings_;
 };
 

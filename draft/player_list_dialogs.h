@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "draft/player_list_model.h"
+#include "draft/model/player_list_model.h"
 #include "framework/column_header.h"
 #include "framework/help_dialog.h"
 

@@ -4,7 +4,7 @@
 
 #include "data/organization.h"
 #include "draft/draft_messages.h"
-#include "draft/draft_texts.h"
+#include "draft/model/draft_texts.h"
 #include "framework/column_header.h"
 
 namespace kt {

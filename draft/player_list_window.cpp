@@ -13,7 +13,7 @@
 #include "draft/draft_main_window.h"
 #include "draft/draft_messages.h"
 #include "draft/player_list_dialogs.h"
-#include "draft/player_list_report.h"
+#include "draft/model/player_list_report.h"
 #include "framework/column_header.h"
 #include "framework/report_window.h"
 #include "platform/message_box.h"
@@ -32,13 +32,21 @@ std::uint8_t SortKeyOfCommand(int command) {
   return keys[command - cm_SortFirst];
 }
 
+// The header's columns of a column set.
+std::vector<TColumnDef> HeaderColumns(int set) {
+  std::vector<TColumnDef> defs;
+  for (const TPlayerColumn& c : ColumnSet(set))
+    defs.push_back({c.fieldId, c.right ? caRight : caLeft, c.width});
+  return defs;
+}
+
 }  // namespace
 
 TPlayerListWindow::TPlayerListWindow(TDraftMainWindow* frame, std::string_view title,
                                      std::string_view menuName, int windowMenuPos,
                                      std::uint32_t helpContext)
     : TDataChildWindow(frame, title, menuName, windowMenuPos, helpContext) {
-  header_ = MakeChild<TColumnHeader>(kHeaderId, Color(2), Brush(9), ColumnSet(0), 14);
+  header_ = MakeChild<TColumnHeader>(kHeaderId, Color(2), Brush(9), HeaderColumns(0), 14);
   list_ = MakeChild<TOwnerDrawList>(kListId, 0, 0, 0, 0);
   if (frame) printerFont_ = frame->PrinterFont();
   OnMessage(WM_SETFOCUS, &TPlayerListWindow::WMSetFocusWindow);
@@ -144,7 +152,7 @@ void TPlayerListWindow::SetColumns() {
   if (CharWidth() <= 0 || nameWidth_ <= 0) return;
   int set = ColumnSetOfKey(sortKey_);
   if (set >= 0) columnSet_ = set;
-  header_->SetColumns(ColumnSet(columnSet_), 14);
+  header_->SetColumns(HeaderColumns(columnSet_), 14);
   header_->SetColumnWidth(0, nameWidth_ + 3 * CharWidth());
   ShowCaption();
   teamStep_ = 7 * CharWidth();

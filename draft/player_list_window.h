@@ -13,7 +13,7 @@
 
 #include "data/fonts.h"
 #include "draft/data_child_window.h"
-#include "draft/player_list_model.h"
+#include "draft/model/player_list_model.h"
 
 namespace kt {
 

@@ -19,7 +19,6 @@
 namespace kt {
 namespace {
 
-int pollMs = 40;
 
 bool IsInput(QEvent::Type t) {
   switch (t) {
@@ -93,8 +92,8 @@ void THeldCloses::Hold(QObject* target) {
   targets_.emplace_back(target);
 }
 
-int TProgressWindow::PollMs() { return pollMs; }
-void TProgressWindow::SetPollMs(int ms) { pollMs = ms; }
+int TProgressWindow::PollMs() { return pollMs_; }
+void TProgressWindow::SetPollMs(int ms) { pollMs_ = ms; }
 
 TProgressWindow::TProgressWindow(TWindow* parent, std::string_view caption, int width, int height)
     : TWindow(parent, caption), filter_(std::make_unique<Filter>(this)) {
@@ -137,10 +136,8 @@ void TProgressWindow::ColorText(TStatic* text, TColor color) {
   text->Widget()->setAutoFillBackground(false);
 }
 
-bool TProgressWindow::Poll() {
-  // The clock is read only every 256 steps: reading it costs more than a step.
-  if (looked_ && pollMs > 0 && (++steps_ & 255) != 0) return false;
-  if (looked_ && sinceLook_.isValid() && sinceLook_.elapsed() < pollMs) return false;
+bool TProgressWindow::Look() {
+  if (looked_ && sinceLook_.isValid() && sinceLook_.elapsed() < pollMs_) return false;
   looked_ = true;
   sinceLook_.start();
   BeforePaint();
@@ -163,7 +160,15 @@ THalvicCounter::THalvicCounter(TWindow* parent)
 
 bool THalvicCounter::Update(std::int32_t count) {
   if (count % 10 == 0) shown_ = count;
-  return Poll();
+  const bool cancel = Poll();
+  // Steps before the next tenth that would not look at the input change
+  // nothing: a search counting one by one need not call for them.
+  const int quiet = std::min(9 - count % 10, QuietPolls());
+  if (count >= 0 && quiet > 0) {
+    SkipPolls(quiet);
+    PassOver(quiet);
+  }
+  return cancel;
 }
 
 void THalvicCounter::BeforePaint() {

@@ -21,7 +21,7 @@
 #include <QElapsedTimer>
 #include <QPointer>
 
-#include "draft/calc_progress.h"
+#include "draft/model/calc_progress.h"
 #include "platform/qt/window.h"
 
 class QObject;
@@ -64,16 +64,26 @@ class TProgressWindow : public TWindow, public TProgressCounter {
  protected:
   TProgressWindow(TWindow* parent, std::string_view caption, int width, int height);
   // The pending input and a repaint when it is time; the cancel request.
-  bool Poll();
+  // The clock is read only every 256 steps: reading it costs more than a step.
+  bool Poll() {
+    if (looked_ && pollMs_ > 0 && (++steps_ & 255) != 0) return false;
+    return Look();
+  }
   void ColorText(TStatic* text, TColor color);
   // Brings the controls up to date before a look at the input and a repaint.
   virtual void BeforePaint() {}
+  // How many of the next calls of Poll return at once, without reading the
+  // clock; SkipPolls counts `calls` of them as made.
+  int QuietPolls() const { return looked_ && pollMs_ > 0 ? 255 - static_cast<int>(steps_ & 255) : 0; }
+  void SkipPolls(int calls) { steps_ += static_cast<unsigned>(calls); }
 
   TStatic* countText_ = nullptr;
   TButton* cancel_ = nullptr;
 
  private:
   class Filter;
+  bool Look();
+  static inline int pollMs_ = 40;
   THeldCloses ownCloses_;
   THeldCloses* closes_ = &ownCloses_;
   std::unique_ptr<Filter> filter_;

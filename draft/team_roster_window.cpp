@@ -11,7 +11,8 @@
 #include "data/player_list.h"
 #include "data/team.h"
 #include "draft/draft_messages.h"
-#include "draft/draft_texts.h"
+#include "draft/model/draft_texts.h"
+#include "draft/model/edit_rules.h"
 #include "framework/column_header.h"
 #include "platform/message_box.h"
 #include "platform/qt/control.h"
@@ -35,23 +36,7 @@ std::vector<TColumnDef> PitchersPaneColumns() {
           {0, caRight, 2}, {280, caLeft, 4},  {0, caLeft, 0},  {0, caLeft, 0}};
 }
 
-std::string FullName(const TPlayer& p) { return p.Record().firstName + " " + p.Record().lastName; }
-
 }  // namespace
-
-bool MayAcquire(TTeam& team, const TPlayer* player) {
-  return player && !team.OnRoster(player) && team.Organization() &&
-         !team.Organization()->IsProtected();
-}
-
-std::string DraftQuestion(TTeam& team, const TPlayer& player) {
-  TOrganization* org = team.Organization();
-  auto teams = org ? org->TeamsOfPlayer(&player) : nullptr;
-  if (!teams || teams->Count() != 1) return {};
-  auto* other = static_cast<TTeam*>(teams->At(0));
-  return FullName(player) + " is already on " + other->CityAndNickname() + ".\rDraft " +
-         FullName(player) + " onto " + team.CityAndNickname() + " ?";
-}
 
 TTeamRosterEdit::TTeamRosterEdit(TDraftMainWindow* frame, TTeam* team, std::string_view title)
     : TPlayerListWindow(frame, title, "MENUTEAMEDIT", 6, 49316), team_(team) {
@@ -252,7 +237,7 @@ void TTeamRosterEdit::Acquire() {
 }
 
 bool TTeamRosterEdit::ConfirmDrop(TPlayer* player) {
-  if (MessageBox("Drop " + FullName(*player) + " from " + team_->CityAndNickname() + " ?",
+  if (MessageBox(DropQuestion(*team_, *player),
                  "Drop Player?", mbYesNo | mbIconQuestion) != idYes)
     return false;
   bool inLineup = false;

@@ -73,11 +73,4 @@ class TTeamRosterEdit : public TPlayerListWindow {
   std::unique_ptr<TPlayerList> pitchersList_;
 };
 
-// Whether the player may be acquired for the team: not on it, the
-// organization not protected. The full roster is told apart by the caller.
-bool MayAcquire(TTeam& team, const TPlayer* player);
-// The question before drafting a player who is on exactly one other team;
-// empty when there is none to ask.
-std::string DraftQuestion(TTeam& team, const TPlayer& player);
-
 }  // namespace kt

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "draft/league_roster_report.h"
-#include "draft/lineup_report.h"
+#include "draft/model/league_roster_report.h"
+#include "draft/model/lineup_report.h"
 #include "framework/report/report_cell.h"
 #include "framework/report/report_table.h"
 #include "platform/fixed_dc.h"

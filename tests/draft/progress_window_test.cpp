@@ -10,11 +10,11 @@
 #include <QMouseEvent>
 #include <QWidget>
 
-#include "draft/halvic_calc.h"
-#include "draft/markov_calc.h"
+#include "draft/model/halvic_calc.h"
+#include "draft/model/markov_calc.h"
 #include "platform/message_box.h"
 #include "platform/qt/control.h"
-#include "tests/draft/calc_test_support.h"
+#include "tests/draft/model/calc_test_support.h"
 #include "tests/support/qt_test_util.h"
 
 namespace kt {
