@@ -1,9 +1,14 @@
 #include "platform/qt/application.h"
 
+#include <unistd.h>
+
+#include <cstdlib>
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTimer>
 
 #include "platform/exit_steps.h"
 #include "platform/fatal.h"
@@ -261,6 +266,18 @@ bool TApplication::LoadAccelerators(std::string_view name) {
   if (!table) return false;
   accelerators_ = std::move(table);
   return true;
+}
+
+void InstallQuitAfterHook() {
+  const char* ms = std::getenv("KT_QUIT_AFTER_MS");
+  if (!ms) return;
+  QTimer::singleShot(std::atoi(ms), [] {
+    if (const char* fd = std::getenv("KT_UP_FD")) {
+      const char up = 1;
+      [[maybe_unused]] const ssize_t n = ::write(std::atoi(fd), &up, 1);
+    }
+    QCoreApplication::quit();
+  });
 }
 
 }  // namespace kt

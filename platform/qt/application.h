@@ -107,4 +107,10 @@ class TApplication {
   QPointer<QObject> kbHandlerToken_;
 };
 
+// Test hook of the programs' mains: with KT_QUIT_AFTER_MS set, the event
+// loop is left that many ms after it starts (0: once the main window is up);
+// with KT_UP_FD also set, one byte is written to that descriptor just before
+// (for timing start-up).
+void InstallQuitAfterHook();
+
 }  // namespace kt
