@@ -8,6 +8,9 @@
 // Counters: the median ms to the first window of each program and its ratio
 // to the bare window (`<program>/bare`); `<program>_end_ms`, the median ms
 // until the process has ended (its exit steps included).
+//
+// KT_STARTUP_EXTRA="name=path,..." adds programs to the rounds (say, builds
+// of the programs from before a change, for before and after in one run).
 
 #include <benchmark/benchmark.h>
 
@@ -18,6 +21,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -34,7 +38,7 @@ struct Times {
 };
 
 struct Program {
-  const char* name;
+  std::string name;
   std::string exe;
   std::vector<double> up, end;
 };
@@ -99,6 +103,17 @@ void BM_StartUpToFirstWindow(benchmark::State& state) {
       {"corva", KT_CORVA_EXE, {}, {}},
       {"talliven", KT_TALLIVEN_EXE, {}, {}},
   };
+  if (const char* extra = std::getenv("KT_STARTUP_EXTRA")) {
+    const std::string list = extra;
+    for (std::size_t pos = 0; pos < list.size();) {
+      std::size_t end = list.find(',', pos);
+      if (end == std::string::npos) end = list.size();
+      const std::string item = list.substr(pos, end - pos);
+      const std::size_t eq = item.find('=');
+      if (eq != std::string::npos) programs.push_back({item.substr(0, eq), item.substr(eq + 1), {}, {}});
+      pos = end + 1;
+    }
+  }
   const fs::path root = fs::temp_directory_path() / ("kt-startup-bench-" + std::to_string(::getpid()));
   for (auto _ : state) {
     try {
@@ -120,9 +135,9 @@ void BM_StartUpToFirstWindow(benchmark::State& state) {
   const double bare = Median(programs[0].up);
   for (const Program& p : programs) {
     const double ms = Median(p.up);
-    state.counters[std::string(p.name) + "_ms"] = ms;
-    state.counters[std::string(p.name) + "_end_ms"] = Median(p.end);
-    if (&p != &programs[0]) state.counters[std::string(p.name) + "/bare"] = ms / bare;
+    state.counters[p.name + "_ms"] = ms;
+    state.counters[p.name + "_end_ms"] = Median(p.end);
+    if (&p != &programs[0]) state.counters[p.name + "/bare"] = ms / bare;
   }
 }
 BENCHMARK(BM_StartUpToFirstWindow)->Arg(20)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -76,6 +77,12 @@ class TKeyFilter : public QObject {
 
 TApplication::TApplication(std::string_view name, int& argc, char** argv) : name_(name) {
   if (!QApplication::instance()) ownApp_ = std::make_unique<QApplication>(argc, argv);
+  // The font database and the print support take a while to load; the
+  // start goes on meanwhile (the font database locks itself while it loads).
+  if (ownApp_) {
+    fontLoad_ = std::thread([] { QFontDatabase::families(); });
+    LoadPrinterSupportAhead();
+  }
   QApplication::setQuitOnLastWindowClosed(false);
   QApplication::setWindowIcon(IconResource(kProgramIcon));
   InstallQtHandlers();
@@ -92,6 +99,8 @@ TApplication::TApplication(std::string_view name) : name_(name) {
 }
 
 TApplication::~TApplication() {
+  if (fontLoad_.joinable()) fontLoad_.join();
+  if (ownApp_) AwaitPrinterSupport();
   registration_.reset();
   topLevels_.clear();
   mainWindow_.reset();

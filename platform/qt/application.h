@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include <QPointer>
@@ -98,6 +99,7 @@ class TApplication {
   std::string name_;
   TDeviceProvider* previousDevices_ = nullptr;  // put back at the end
   std::unique_ptr<QApplication> ownApp_;
+  std::thread fontLoad_;  // the font database loading at start-up
   std::unique_ptr<TWindow> mainWindow_;
   std::vector<std::unique_ptr<TWindow>> topLevels_;
   std::optional<TAccelTable> accelerators_;
