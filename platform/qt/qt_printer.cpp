@@ -38,8 +38,8 @@ bool fontChoiceSet = false;
 std::optional<QFont> nextFontChoice;
 
 std::mutex printerSupportMutex;
-std::thread printerSupportLoad;
-bool printerSupportLoadStarted = false;
+// Never freed: a program that ends by exit() meanwhile is not stopped by it.
+std::thread* printerSupportLoad = nullptr;
 
 std::unique_ptr<QPrinter> PdfPrinter() {
   AwaitPrinterSupport();
@@ -272,14 +272,13 @@ TDeviceProvider* InstallQtPrinters() {
 
 void LoadPrinterSupportAhead() {
   const std::lock_guard lock(printerSupportMutex);
-  if (printerSupportLoadStarted) return;
-  printerSupportLoadStarted = true;
-  printerSupportLoad = std::thread([] { QPrinterInfo::defaultPrinter(); });
+  if (printerSupportLoad) return;
+  printerSupportLoad = new std::thread([] { QPrinterInfo::defaultPrinter(); });
 }
 
 void AwaitPrinterSupport() {
   const std::lock_guard lock(printerSupportMutex);
-  if (printerSupportLoad.joinable()) printerSupportLoad.join();
+  if (printerSupportLoad && printerSupportLoad->joinable()) printerSupportLoad->join();
 }
 
 void SetNextFontChoice(std::optional<QFont> font) {
