@@ -7,7 +7,8 @@
 //
 // Counters (wall time): ms a game over the whole run, over its first 100 and
 // its last 100 games (last/first), one durable 4 KB write + fdatasync on the
-// same disk (flush_ms, the median of 50) and a game over it (game/flush),
+// same disk (flush_ms, the median of 50 before and 50 after the season) and
+// a game over it (game/flush),
 // and the durable flushes a game makes (flushes/game, kt::SyncCounts:
 // fdatasync and fsync, the save after each final included).
 //
@@ -108,9 +109,9 @@ class PlayInstall {
   int days_ = 0;
 };
 
-// One durable flush: 4 KB written at the end of a file and fdatasync'ed,
-// the median of 50, on the disk of `dir`.
-double DurableFlushMs(const fs::path& dir) {
+// Durable flushes: 4 KB written at the end of a file and fdatasync'ed, 50
+// times, on the disk of `dir`; the times in ms.
+std::vector<double> DurableFlushesMs(const fs::path& dir) {
   const std::string path = (dir / "FLUSH.LOG").string();
   TRawFile f;
   if (f.Open(path, TRawFile::kCreate) != 0) throw std::runtime_error("no flush file");
@@ -124,8 +125,7 @@ double DurableFlushMs(const fs::path& dir) {
   }
   f.Close();
   RawRemove(path);
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
+  return times;
 }
 
 double MeanMs(const std::vector<double>& t, std::size_t from, std::size_t to) {
@@ -162,6 +162,8 @@ void BM_CorvaPlaysSeason(benchmark::State& state) {
       seen += n;
       last = now;
     });
+    // Flushes measured before and after the season: the disk's load may change.
+    std::vector<double> flushMs = DurableFlushesMs(install.Root());
     const TSyncCounts before = SyncCounts();
     state.ResumeTiming();
     last = Clock::now();
@@ -177,7 +179,10 @@ void BM_CorvaPlaysSeason(benchmark::State& state) {
     const double first = MeanMs(gameMs, 0, k);
     const double lastMs = MeanMs(gameMs, n - k, n);
     const double all = MeanMs(gameMs, 0, n);
-    const double flush = DurableFlushMs(install.Root());
+    const std::vector<double> after = DurableFlushesMs(install.Root());
+    flushMs.insert(flushMs.end(), after.begin(), after.end());
+    std::sort(flushMs.begin(), flushMs.end());
+    const double flush = flushMs[flushMs.size() / 2];
     state.counters["games"] = static_cast<double>(n);
     state.counters["days"] = days;
     state.counters["ms/game"] = all;
