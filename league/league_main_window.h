@@ -91,6 +91,8 @@ class TLeagueMainWindow : public TDDEWindow, private TGameServerView {
   TGameServer& Server() { return server_; }
   int GetShutdownMode() const { return shutdownMode_; }
   void SetAutoPlay(int days) { autoPlay_.days = days; }
+  // Finals kept and applied since the window was made.
+  int FinalsApplied() const { return autoPlay_.finals; }
   // Plays one manual game without a user (see TAutoPlay).
   void SetManualPlay() {
     autoPlay_.days = 1;

@@ -1,17 +1,11 @@
 // BRAVELTO, the draft program.
 
-#include <cstdlib>
-
-#include <QCoreApplication>
-#include <QTimer>
-
 #include "draft/draft_app.h"
+#include "platform/qt/application.h"
 
 int main(int argc, char** argv) {
   kt::DraftUnitInit();
   kt::TDraftApp app(argc, argv);
-  // Test hook: leave the loop after the given time.
-  if (const char* ms = std::getenv("KT_QUIT_AFTER_MS"))
-    QTimer::singleShot(std::atoi(ms), [] { QCoreApplication::quit(); });
+  kt::InstallQuitAfterHook();
   return app.Run();
 }

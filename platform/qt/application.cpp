@@ -1,9 +1,15 @@
 #include "platform/qt/application.h"
 
+#include <unistd.h>
+
+#include <cstdlib>
+
 #include <QApplication>
+#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTimer>
 
 #include "platform/exit_steps.h"
 #include "platform/fatal.h"
@@ -71,6 +77,12 @@ class TKeyFilter : public QObject {
 
 TApplication::TApplication(std::string_view name, int& argc, char** argv) : name_(name) {
   if (!QApplication::instance()) ownApp_ = std::make_unique<QApplication>(argc, argv);
+  // The font database and the print support take a while to load; the
+  // start goes on meanwhile (the font database locks itself while it loads).
+  if (ownApp_) {
+    fontLoad_ = std::thread([] { QFontDatabase::families(); });
+    LoadPrinterSupportAhead();
+  }
   QApplication::setQuitOnLastWindowClosed(false);
   QApplication::setWindowIcon(IconResource(kProgramIcon));
   InstallQtHandlers();
@@ -87,6 +99,8 @@ TApplication::TApplication(std::string_view name) : name_(name) {
 }
 
 TApplication::~TApplication() {
+  if (fontLoad_.joinable()) fontLoad_.join();
+  if (ownApp_) AwaitPrinterSupport();
   registration_.reset();
   topLevels_.clear();
   mainWindow_.reset();
@@ -261,6 +275,18 @@ bool TApplication::LoadAccelerators(std::string_view name) {
   if (!table) return false;
   accelerators_ = std::move(table);
   return true;
+}
+
+void InstallQuitAfterHook() {
+  const char* ms = std::getenv("KT_QUIT_AFTER_MS");
+  if (!ms) return;
+  QTimer::singleShot(std::atoi(ms), [] {
+    if (const char* fd = std::getenv("KT_UP_FD")) {
+      const char up = 1;
+      [[maybe_unused]] const ssize_t n = ::write(std::atoi(fd), &up, 1);
+    }
+    QCoreApplication::quit();
+  });
 }
 
 }  // namespace kt

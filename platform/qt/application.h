@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include <QPointer>
@@ -98,6 +99,7 @@ class TApplication {
   std::string name_;
   TDeviceProvider* previousDevices_ = nullptr;  // put back at the end
   std::unique_ptr<QApplication> ownApp_;
+  std::thread fontLoad_;  // the font database loading at start-up
   std::unique_ptr<TWindow> mainWindow_;
   std::vector<std::unique_ptr<TWindow>> topLevels_;
   std::optional<TAccelTable> accelerators_;
@@ -106,5 +108,11 @@ class TApplication {
   TWindow* kbHandler_ = nullptr;
   QPointer<QObject> kbHandlerToken_;
 };
+
+// Test hook of the programs' mains: with KT_QUIT_AFTER_MS set, the event
+// loop is left that many ms after it starts (0: once the main window is up);
+// with KT_UP_FD also set, one byte is written to that descriptor just before
+// (for timing start-up).
+void InstallQuitAfterHook();
 
 }  // namespace kt

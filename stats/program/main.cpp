@@ -1,10 +1,6 @@
 // TALLIVEN, the statistics program.
 
-#include <cstdlib>
 #include <memory>
-
-#include <QCoreApplication>
-#include <QTimer>
 
 #include "platform/journal.h"
 #include "platform/qt/application.h"
@@ -31,8 +27,6 @@ int main(int argc, char** argv) {
   kt::SetJournalReader(true);
   kt::StatsUnitsInit();
   TStatsApp app(argc, argv);
-  // Test hook: leave the loop after the given time (0: once the window is up).
-  if (const char* ms = std::getenv("KT_QUIT_AFTER_MS"))
-    QTimer::singleShot(std::atoi(ms), [] { QCoreApplication::quit(); });
+  kt::InstallQuitAfterHook();
   return app.Run();
 }

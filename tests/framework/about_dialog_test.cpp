@@ -12,6 +12,7 @@
 #include "framework/about_dialog.h"
 #include "platform/qt/dialog_template.h"
 #include "platform/qt/icon_resource.h"
+#include "platform/resources.h"
 #include "tests/framework/framework_test_util.h"
 
 namespace kt {
@@ -237,6 +238,27 @@ TEST(AboutDialog, NoTextIsCut) {
   dialog.Execute();
   EXPECT_GT(texts, 30);
   EXPECT_EQ(cut, std::vector<std::string>{});
+}
+
+// Icons are read from their strings; the pixels are those of the file read
+// by the toolkit's image reader.
+TEST(IconResources, EveryShippedIconReadsAsItsFile) {
+  const std::vector<std::string> icons = ListResources("icons");
+  ASSERT_FALSE(icons.empty());
+  for (const std::string& path : icons) {
+    const std::string_view data = *FindResource(path);
+    const QImage file = QImage::fromData(reinterpret_cast<const uchar*>(data.data()),
+                                         static_cast<int>(data.size()), "XPM");
+    ASSERT_FALSE(file.isNull()) << path;
+    const std::string name = path.substr(path.find('/') + 1, path.size() - path.find('/') - 5);
+    const QImage read = IconResource(name).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage expected = QPixmap::fromImage(file).toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(read.size(), expected.size()) << path;
+    int differ = 0;
+    for (int y = 0; y < read.height(); ++y)
+      for (int x = 0; x < read.width(); ++x) differ += read.pixel(x, y) != expected.pixel(x, y);
+    EXPECT_EQ(differ, 0) << path;
+  }
 }
 
 TEST(AboutDialog, ShowsTheProgramsLogo) {
