@@ -22,8 +22,8 @@
 #include "league/dde_window.h"
 #include "league/game_server.h"
 #include "league/help_list_box.h"
-#include "league/schedule_calendar.h"
-#include "league/unscheduled_games.h"
+#include "league/model/schedule_calendar.h"
+#include "league/model/unscheduled_games.h"
 
 namespace kt {
 

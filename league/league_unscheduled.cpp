@@ -12,7 +12,7 @@
 #include "league/league_main_window.h"
 #include "league/schedule_games_dialog.h"
 #include "league/season_report_window.h"
-#include "league/unscheduled_games.h"
+#include "league/model/unscheduled_games.h"
 #include "platform/message_box.h"
 #include "platform/qt/application.h"
 #include "platform/qt/control.h"

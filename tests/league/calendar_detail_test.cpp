@@ -15,7 +15,7 @@
 #include "data/organization.h"
 #include "data/player.h"
 #include "data/team.h"
-#include "league/schedule_calendar.h"
+#include "league/model/schedule_calendar.h"
 #include "platform/fixed_dc.h"
 #include "season/game.h"
 #include "season/game_lineup.h"

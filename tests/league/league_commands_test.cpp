@@ -20,7 +20,7 @@
 #include "data/organization.h"
 #include "data/team.h"
 #include "league/league_app.h"
-#include "league/unscheduled_games.h"
+#include "league/model/unscheduled_games.h"
 #include "platform/message_box.h"
 #include "platform/qt/accel_table.h"
 #include "platform/qt/control.h"

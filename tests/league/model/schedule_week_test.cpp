@@ -1,4 +1,4 @@
-#include "league/schedule_week.h"
+#include "league/model/schedule_week.h"
 
 #include <string>
 #include <vector>

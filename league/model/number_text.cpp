@@ -1,4 +1,4 @@
-#include "league/number_text.h"
+#include "league/model/number_text.h"
 
 #include <charconv>
 

@@ -13,12 +13,12 @@
 #include "data/organization.h"
 #include "data/player.h"
 #include "data/team.h"
-#include "league/team_management.h"
+#include "league/model/team_management.h"
 #include "season/game_lineup.h"
 #include "season/game_preparation.h"
 #include "season/rules.h"
 #include "season/schedule.h"
-#include "tests/league/sample_league.h"
+#include "tests/league/model/sample_league.h"
 #include "tools/sample_season/sample_season.h"
 
 namespace kt {

@@ -1,4 +1,4 @@
-#include "league/rules_edit.h"
+#include "league/model/rules_edit.h"
 
 #include "data/division.h"
 #include "data/league.h"

@@ -1,4 +1,4 @@
-#include "tests/league/installed_sample.h"
+#include "tests/league/model/installed_sample.h"
 
 #include "data/ini_settings.h"
 

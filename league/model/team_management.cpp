@@ -1,4 +1,4 @@
-#include "league/team_management.h"
+#include "league/model/team_management.h"
 
 #include <algorithm>
 

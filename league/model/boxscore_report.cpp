@@ -1,4 +1,4 @@
-#include "league/boxscore_report.h"
+#include "league/model/boxscore_report.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 // How calendar cells look, from the statuses of the day's games.
 
-#include "league/calendar_cell.h"
+#include "league/model/calendar_cell.h"
 
 #include <gtest/gtest.h>
 

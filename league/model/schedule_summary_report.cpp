@@ -1,4 +1,4 @@
-#include "league/schedule_summary_report.h"
+#include "league/model/schedule_summary_report.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "league/player_status_list.h"
+#include "league/model/player_status_list.h"
 
 #include "data/org_node.h"
 #include "data/organization.h"
@@ -6,7 +6,7 @@
 #include "data/player_collection.h"
 #include "data/player_list.h"
 #include "data/team.h"
-#include "league/player_status_edit.h"
+#include "league/model/player_status_edit.h"
 #include "season/condition_model.h"
 #include "season/player_status_file.h"
 

@@ -13,15 +13,15 @@
 #include "data/organization.h"
 #include "framework/report/report_table.h"
 #include "framework/report/report_text.h"
-#include "league/boxscore_file.h"
-#include "league/boxscore_report.h"
+#include "league/model/boxscore_file.h"
+#include "league/model/boxscore_report.h"
 #include "season/boxscore.h"
 #include "season/game_player_status.h"
 #include "season/rules.h"
 #include "season/schedule.h"
 #include "season/schedule_game_list.h"
-#include "tests/league/report_test_util.h"
-#include "tests/league/sample_league.h"
+#include "tests/league/model/report_test_util.h"
+#include "tests/league/model/sample_league.h"
 
 namespace kt {
 namespace {

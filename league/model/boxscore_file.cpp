@@ -1,4 +1,4 @@
-#include "league/boxscore_file.h"
+#include "league/model/boxscore_file.h"
 
 #include <fstream>
 #include <iterator>

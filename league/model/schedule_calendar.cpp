@@ -1,4 +1,4 @@
-#include "league/schedule_calendar.h"
+#include "league/model/schedule_calendar.h"
 
 #include <algorithm>
 #include <sstream>
@@ -8,7 +8,7 @@
 #include "data/standings_list.h"
 #include "data/team.h"
 #include "framework/colors.h"
-#include "league/calendar_cell.h"
+#include "league/model/calendar_cell.h"
 #include "season/game.h"
 #include "season/schedule.h"
 

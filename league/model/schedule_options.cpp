@@ -1,6 +1,6 @@
-#include "league/schedule_options.h"
+#include "league/model/schedule_options.h"
 
-#include "league/number_text.h"
+#include "league/model/number_text.h"
 #include "season/schedule.h"
 
 namespace kt {

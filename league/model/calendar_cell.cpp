@@ -1,4 +1,4 @@
-#include "league/calendar_cell.h"
+#include "league/model/calendar_cell.h"
 
 #include "data/lineup.h"
 #include "data/organization.h"

@@ -18,14 +18,14 @@
 #include "data/organization.h"
 #include "data/player.h"
 #include "data/team.h"
-#include "league/lineup_editor.h"
+#include "league/model/lineup_editor.h"
 #include "platform/files.h"
 #include "season/condition_summary.h"
 #include "season/game_lineup.h"
 #include "season/game_player_status.h"
 #include "season/manager_file.h"
 #include "season/rules.h"
-#include "tests/league/sample_league.h"
+#include "tests/league/model/sample_league.h"
 #include "tools/sample_season/sample_season.h"
 
 namespace kt {

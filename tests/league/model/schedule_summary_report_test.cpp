@@ -13,10 +13,10 @@
 #include "data/standings_list.h"
 #include "data/team.h"
 #include "framework/report/report_table.h"
-#include "league/schedule_summary_report.h"
+#include "league/model/schedule_summary_report.h"
 #include "season/schedule.h"
-#include "tests/league/report_test_util.h"
-#include "tests/league/sample_league.h"
+#include "tests/league/model/report_test_util.h"
+#include "tests/league/model/sample_league.h"
 
 namespace kt {
 namespace {

@@ -1,7 +1,7 @@
-#include "league/player_status_edit.h"
+#include "league/model/player_status_edit.h"
 
 #include "data/player.h"
-#include "league/number_text.h"
+#include "league/model/number_text.h"
 #include "platform/message_box.h"
 #include "season/condition_model.h"
 

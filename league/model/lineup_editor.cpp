@@ -1,4 +1,4 @@
-#include "league/lineup_editor.h"
+#include "league/model/lineup_editor.h"
 
 #include <array>
 #include <strings.h>

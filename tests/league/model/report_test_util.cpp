@@ -1,4 +1,4 @@
-#include "tests/league/report_test_util.h"
+#include "tests/league/model/report_test_util.h"
 
 #include <cstdlib>
 #include <sstream>

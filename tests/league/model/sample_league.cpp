@@ -1,4 +1,4 @@
-#include "tests/league/sample_league.h"
+#include "tests/league/model/sample_league.h"
 
 #include <filesystem>
 
@@ -15,7 +15,7 @@
 #include "season/season_units.h"
 #include "season/stat_files.h"
 #include "tools/moxal/tests/served_game.h"
-#include "tests/league/installed_sample.h"
+#include "tests/league/model/installed_sample.h"
 #include "tools/sample_season/sample_season.h"
 
 namespace kt::test {

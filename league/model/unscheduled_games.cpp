@@ -1,4 +1,4 @@
-#include "league/unscheduled_games.h"
+#include "league/model/unscheduled_games.h"
 
 #include <algorithm>
 
