@@ -345,7 +345,7 @@ void TLeagueMainWindow::SetupCommands() {
     if (calendar_.selectedRow > 0) MoveSelection(calendar_.selectedRow - 1, calendar_.selectedDay);
   });
   OnCommand(811, [this](TMessage&) {
-    if (calendar_.selectedRow + 1 < static_cast<int>(calendar_.TeamRows().size()))
+    if (calendar_.selectedRow + 1 < static_cast<int>(calendar_.Rows().size()))
       MoveSelection(calendar_.selectedRow + 1, calendar_.selectedDay);
   });
   OnCommand(812, [this](TMessage&) { SetRowScroll(calendar_.scrollPos - 5 * calendar_.rowHeight); });
@@ -376,7 +376,7 @@ void TLeagueMainWindow::CmTeamManagement() {
     params.vsLeft = ts->LineupsVsLeft();
   }
   if (RunTeamManagement(this, params, *schedule_, "CORVA", 49213, 49128) == idOk && calendar_.showDetail)
-    Invalidate(false);
+    RepaintAll();
 }
 
 void TLeagueMainWindow::CmLoadOrganization() {
@@ -399,7 +399,7 @@ void TLeagueMainWindow::CmPlay(bool automatic) {
     HideSelection();
     calendar_.MakeFirstDay(schedule_->CurrentDay());
     calendar_.ResetDates();
-    Invalidate(false);
+    RepaintAll();
     ShowSelection();
   }
   shutdownMode_ = smNone;
@@ -454,7 +454,7 @@ void TLeagueMainWindow::CmNextDay() {
   DropShutdownMode(true);
   server_.AdvanceScheduleDay();
   calendar_.ScrollToDay(schedule_->CurrentDay());
-  Invalidate(false);
+  RepaintAll();
 }
 
 void TLeagueMainWindow::CmNextIncompleteDay() {
@@ -472,7 +472,7 @@ void TLeagueMainWindow::CmNextIncompleteDay() {
     }
   }
   calendar_.ScrollToDay(schedule_->CurrentDay());
-  Invalidate(false);
+  RepaintAll();
 }
 
 void TLeagueMainWindow::CmSeasonReset(bool initialize) {
@@ -525,7 +525,7 @@ void TLeagueMainWindow::MoveSelection(int row, int day) {
 void TLeagueMainWindow::ShiftDays(int delta) {
   if (!schedule_) return;
   HideSelection();
-  if (calendar_.SetFirstDay(calendar_.firstDay + delta)) Invalidate(false);
+  if (calendar_.SetFirstDay(calendar_.firstDay + delta)) RepaintAll();
   ShowSelection();
 }
 
@@ -534,15 +534,15 @@ void TLeagueMainWindow::ShowSelectedCell() {
   HideSelection();
   const int before = calendar_.firstDay;
   calendar_.ScrollToDay(calendar_.selectedDay);
-  if (calendar_.scrollBarShown && calendar_.selectedRow < static_cast<int>(calendar_.TeamRows().size())) {
-    const auto& row = calendar_.TeamRows()[static_cast<std::size_t>(calendar_.selectedRow)];
+  if (calendar_.scrollBarShown && calendar_.selectedRow < static_cast<int>(calendar_.Rows().size())) {
+    const int top = calendar_.RowTop(calendar_.selectedRow);
     const int visible = calendar_.rowsArea.Height();
-    if (row.top < calendar_.scrollPos)
-      SetRowScroll(calendar_.selectedRow == 0 ? 0 : row.top);
-    else if (row.top + calendar_.rowHeight > calendar_.scrollPos + visible)
-      SetRowScroll(row.top + calendar_.rowHeight - visible);
+    if (top < calendar_.scrollPos)
+      SetRowScroll(calendar_.selectedRow == 0 ? 0 : top);
+    else if (top + calendar_.rowHeight > calendar_.scrollPos + visible)
+      SetRowScroll(top + calendar_.rowHeight - visible);
   }
-  if (before != calendar_.firstDay) Invalidate(false);
+  if (before != calendar_.firstDay) RepaintAll();
   ShowSelection();
 }
 
@@ -551,7 +551,7 @@ void TLeagueMainWindow::SetRowScroll(int position) {
   HideSelection();
   calendar_.scrollPos = std::clamp(position, 0, calendar_.scrollMax);
   rowScroll_->SetPosition(calendar_.scrollPos);
-  InvalidateRect(calendar_.rowsArea, false);
+  Repaint(calendar_.rowsArea);
   ShowSelection();
 }
 

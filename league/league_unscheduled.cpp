@@ -38,7 +38,7 @@ void TLeagueMainWindow::CreatePanes() {
     // While a pane has the focus the list keys stay with it.
     pane->focusChanged = [this](bool focused) {
       if (TApplication* app = TApplication::Current()) app->LoadAccelerators(focused ? "ACCLISTBOX" : "ACCMAIN");
-      if (IsCreated()) InvalidateRect(unscheduledArea_, false);
+      if (IsCreated()) Repaint(unscheduledArea_);
     };
     panes_[i] = pane;
   }
@@ -80,8 +80,8 @@ void TLeagueMainWindow::LayoutPanes(const TRect& area) {
   for (TListBox* pane : panes_) pane->SetFont(&calendar_.boldFont);
 }
 
-void TLeagueMainWindow::PaintPanes(TDC& dc) {
-  if (!showUnscheduled_ || !schedule_ || unscheduledArea_.IsEmpty()) return;
+void TLeagueMainWindow::PaintPanes(TDC& dc, const std::vector<TRect>& update) {
+  if (!showUnscheduled_ || !schedule_ || !Touches(update, unscheduledArea_)) return;
   const TColor grey = RGB(192, 192, 192), yellow = RGB(255, 255, 0);
   dc.SelectFont(calendar_.boldFont);
   DrawPanel(dc, unscheduledArea_, 2 * calendar_.borderWidth, grey, RGB(0, 0, 0), "", dtLeft);

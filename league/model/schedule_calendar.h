@@ -2,9 +2,10 @@
 // The schedule calendar of the league program's main window: one row per
 // team under its league and division lines, one column per day (7, or 4
 // with detail lines), a title band, a status panel, the date headers and
-// the band of navigation buttons. This object keeps the geometry, the
-// shown days and the selection, and paints; the window places the
-// controls where Layout says and repaints what Invalidate* name.
+// the band of navigation buttons. This object keeps the geometry (the grid
+// panes and the team rows), the shown days and the selection; the window
+// paints it (league/calendar_painter.h), places the controls where Layout
+// says and repaints the rectangles named here.
 
 #include <cstdint>
 #include <functional>
@@ -22,6 +23,7 @@ class TSchedule;
 class TStandingsEntry;
 class TStandingsList;
 class TTeam;
+class TTeamSchedule;
 
 // What the status panel shows.
 struct TCalendarStatus {
@@ -32,14 +34,35 @@ struct TCalendarStatus {
   std::string notice;       // in place of the shutdown line when not empty; wrapped
 };
 
+// One run of consecutive team rows, drawn as one grid. In rows-area
+// coordinates, before scrolling: right = left + columns x column width,
+// bottom = top + rows x row height.
+struct TGridPane {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  int columns = 0, rows = 0, columnWidth = 0, rowHeight = 0;
+};
+
+// One team's row: its team, standings entry and team schedule, its pane
+// (an index into the calendar's panes) and its index within the pane.
+struct TScheduleRow {
+  TTeam* team = nullptr;
+  const TStandingsEntry* entry = nullptr;
+  const TTeamSchedule* teamSchedule = nullptr;
+  int pane = 0;
+  int index = 0;
+};
+
+// A line of the rows area in standings order: a league or division line
+// (row -1) or a team's row (an index into the rows).
+struct TCalendarLine {
+  const TStandingsEntry* entry = nullptr;
+  int row = -1;
+  int top = 0;  // in rows-area coordinates, before scrolling
+  int height = 0;
+};
+
 class TScheduleCalendar {
  public:
-  struct TRow {
-    const TStandingsEntry* entry = nullptr;
-    TTeam* team = nullptr;  // nullptr for a league or division line
-    int top = 0;            // in rows-area coordinates, before scrolling
-    int height = 0;
-  };
 
   // Fonts; text metrics are taken at layout.
   TFontSpec screenFont, boldFont, smallFont;
@@ -70,12 +93,17 @@ class TScheduleCalendar {
 
   // Lays the calendar out in `clientRect` with the fonts measured on `dc`.
   void Layout(TDC& dc, const TRect& clientRect, int scrollBarWidth);
-  void Paint(TDC& dc, const TRect& update, const TCalendarStatus& status);
   // The status panel's lines, top down, in the bold font selected into `dc`.
   std::vector<std::string> StatusLines(TDC& dc, const TCalendarStatus& status) const;
+  // The title band's text: the data disk, the organization and its marks.
+  std::string TitleText() const;
 
-  // Rows of teams, in standings order.
-  const std::vector<TRow>& TeamRows() const { return teamRows_; }
+  // The team rows in standings order, their panes, and every line.
+  const std::vector<TScheduleRow>& Rows() const { return rows_; }
+  const std::vector<TGridPane>& Panes() const { return panes_; }
+  const std::vector<TCalendarLine>& Lines() const { return lines_; }
+  // The top of a row in rows-area coordinates, before scrolling.
+  int RowTop(int row) const;
   int RowOfTeam(std::int16_t teamId) const;
   TTeam* SelectedTeam() const;
 
@@ -85,10 +113,13 @@ class TScheduleCalendar {
   // The cell of a team row and shown column in window coordinates; empty
   // when the column is not shown. Clipped to the rows area with `clip`.
   TRect CellRect(int row, int column, bool clip) const;
-  // The cells of a team and its opponent on `day` (extended to the right
-  // edge with `wide`); nothing when the day is not shown.
+  // The cells of a team and its opponent on `day`, inside their grid lines
+  // and clipped to the rows area (extended to the right edge with `wide`);
+  // nothing when the day is not shown.
   std::vector<TRect> GameCells(std::int16_t teamId, int day, bool wide) const;
   TRect DayColumnRect(int day) const;
+  // A line of the rows area in window coordinates (not clipped).
+  TRect LineRect(const TCalendarLine& line) const;
   // Hit test: 1 a cell (row, column), 2 the team column (row), 0 none.
   int HitTest(TPoint p, int& row, int& column) const;
 
@@ -99,18 +130,11 @@ class TScheduleCalendar {
   void ResetDates();
 
  private:
-  void PaintHeaders(TDC& dc);
-  void PaintRows(TDC& dc, const TRect& update);
-  void PaintCell(TDC& dc, const TRow& row, int rowIndex, int column);
-  void PaintDetail(TDC& dc, const TRow& row, int day, const TRect& inner, int form);
+  void BuildGrid();
 
-  std::vector<TRow> lines_;     // every line (groups and teams)
-  std::vector<TRow> teamRows_;  // the team lines
+  std::vector<TCalendarLine> lines_;
+  std::vector<TGridPane> panes_;
+  std::vector<TScheduleRow> rows_;
 };
-
-// Frames the rectangle n times in the colour scaled from dark to full, fills
-// the rest and draws the text in it.
-void DrawPanel(TDC& dc, TRect rect, int frameWidth, TColor color, TColor textColor,
-               const std::string& text, unsigned format);
 
 }  // namespace kt
