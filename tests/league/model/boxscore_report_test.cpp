@@ -1,7 +1,7 @@
 // The boxscore report of a game played by the stand-in game program's
 // simulation, cell by cell against the boxscore's own figures; the line
 // score's edge cases on small hand-made boxscores; the notes; a damaged
-// boxscore file; the page printed to an image and to PDF.
+// boxscore file. The printed page: tests/league/report_pages_test.cpp.
 
 #include <filesystem>
 #include <fstream>
@@ -240,14 +240,6 @@ TEST_F(BoxscoreReportTest, NotesOnEjectedAndInjuredPlayers) {
   // An unscheduled game: no game numbers, no date.
   EXPECT_EQ(texts.find(" (Game "), std::string::npos);
   EXPECT_EQ(texts.find(" played on "), std::string::npos);
-}
-
-TEST_F(BoxscoreReportTest, PageAsImageAndPdf) {
-  int pages = 0;
-  ASSERT_TRUE(test::WritePages(*report_, dir(), "boxscore", pages));
-  EXPECT_GE(pages, 1);
-  EXPECT_GT(test::InkedRowShare(dir() / "boxscore.png"), 0.2);
-  EXPECT_GT(std::filesystem::file_size(dir() / "boxscore.pdf"), 2000u);
 }
 
 TEST_F(BoxscoreReportTest, DamagedFileGivesAMessageNamingIt) {

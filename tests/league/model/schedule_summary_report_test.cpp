@@ -1,6 +1,6 @@
 // The schedule summary of the sample season: one table per league or a
 // single one with inter-league play, counts checked against the schedule's
-// own games, a team's report, and the page printed to an image and to PDF.
+// own games, a team's report. The printed page: tests/league/report_pages_test.cpp.
 
 #include <filesystem>
 #include <map>
@@ -144,16 +144,6 @@ TEST_F(ScheduleSummaryTest, WithoutANode) {
   TScheduleSummaryReport report(nullptr);
   EXPECT_EQ(report.Count(), 0);
   EXPECT_EQ(report.GetTitle(127), "Standings Report");
-}
-
-TEST_F(ScheduleSummaryTest, PageAsImageAndPdf) {
-  SetInterLeague(false);
-  TScheduleSummaryReport report(Org());
-  int pages = 0;
-  ASSERT_TRUE(test::WritePages(report, dir(), "schedule-summary", pages));
-  EXPECT_GE(pages, 1);
-  EXPECT_GT(test::InkedRowShare(dir() / "schedule-summary.png"), 0.2);
-  EXPECT_GT(std::filesystem::file_size(dir() / "schedule-summary.pdf"), 2000u);
 }
 
 }  // namespace
