@@ -1,6 +1,7 @@
 #include "tests/league/model/sample_league.h"
 
 #include <filesystem>
+#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,13 @@ void SampleLeagueTest::SetUp() {
   fs::create_directories(dir() / "install");
   ASSERT_TRUE(WritePrivateProfileString(ini::kCommon, ini::kInstallPath,
                                         (dir() / "install").c_str(), kIniFileName));
-  const TInstallResult installed = InstallSampleSeason(TSampleOptions{}, dir() / "sample");
+  const TSampleOptions options = Options();
+  if (options.computerManagers) {
+    std::ofstream(dir() / "install" / kSampleManagerFile, std::ios::binary) << SampleManagerFileBytes();
+    std::ofstream(dir() / "install" / kSampleManualManagerFile, std::ios::binary)
+        << SampleManualManagerFileBytes();
+  }
+  const TInstallResult installed = InstallSampleSeason(options, dir() / "sample");
   ASSERT_TRUE(installed.ok) << installed.error;
   diskNumber_ = installed.number;
   ASSERT_NE(Org(), nullptr);

@@ -12,6 +12,7 @@
 #include "season/schedule_game_list.h"
 #include "tests/support/temp_dir.h"
 #include "tools/moxal/game_sim.h"
+#include "tools/sample_season/sample_season.h"
 
 namespace kt {
 class TOrganization;
@@ -23,6 +24,8 @@ class SampleLeagueTest : public TempDirTest {
  protected:
   void SetUp() override;
   void TearDown() override;
+  // The sample season installed.
+  virtual TSampleOptions Options() const { return {}; }
 
   TOrganization* Org() const;
   // The first unplayed game of the current day.
