@@ -150,4 +150,87 @@ bool AssignUnscheduledGame(TSchedule& schedule, const TBoxscoreEntry& entry, int
   return true;
 }
 
+bool HostsEntry(const TSchedule& schedule, std::int16_t teamId, const TBoxscoreEntry& entry, int day,
+                std::uint8_t& kind) {
+  bool away = false;
+  std::int16_t number = 0, opponent = 0, opponentNumber = 0;
+  return schedule.OpponentOn(away, number, opponent, opponentNumber, kind, teamId, day) && !away &&
+         entry.homeId == teamId && entry.visitorId == opponent;
+}
+
+int AssignableCount(const TSchedule& schedule, std::int16_t teamId, const std::vector<TBoxscoreEntry>& games,
+                    int day) {
+  if (games.empty()) return 0;
+  int count = 0;
+  for (; count < static_cast<int>(games.size()); ++day) {
+    std::uint8_t kind = 0;
+    if (!HostsEntry(schedule, teamId, games.front(), day, kind) || !OpenStatus(schedule.GameStatus(teamId, day, 1)))
+      break;
+    ++count;
+    if (kind == gkDoubleheader) {
+      if (!OpenStatus(schedule.GameStatus(teamId, day, 2))) break;
+      ++count;
+    }
+  }
+  return std::min(count, static_cast<int>(games.size()));
+}
+
+std::vector<int> AssignUnscheduledGames(TSchedule& schedule, std::int16_t teamId,
+                                        const std::vector<TBoxscoreEntry>& games, int day, int count) {
+  std::vector<int> changed;
+  int k = 0;
+  for (int i = 0; i < count && i < static_cast<int>(games.size()); ++i) {
+    const TBoxscoreEntry& e = games[static_cast<std::size_t>(i)];
+    std::uint8_t kind = 0;
+    int g = 0;
+    if (HostsEntry(schedule, teamId, e, day + k, kind)) {
+      if (OpenStatus(schedule.GameStatus(teamId, day + k, 1)))
+        g = 1;
+      else if (kind == gkDoubleheader && OpenStatus(schedule.GameStatus(teamId, day + k, 2)))
+        g = 2;
+    }
+    std::string error;
+    if (g > 0 && AssignUnscheduledGame(schedule, e, day + k, g, error)) changed.push_back(day + k);
+    if (!(g == 1 && kind == gkDoubleheader)) ++k;
+  }
+  return changed;
+}
+
+std::vector<int> AddUnscheduledGames(TSchedule& schedule, const std::vector<TBoxscoreEntry>& games, int day,
+                                     int count) {
+  std::vector<int> days;
+  for (int i = 0; i < count && i < static_cast<int>(games.size()); ++i) {
+    const TBoxscoreEntry& e = games[static_cast<std::size_t>(i)];
+    const std::uint8_t kind = e.result.Kind() >= 1 && e.result.Kind() <= 3 ? e.result.Kind() : gkDay;
+    days.push_back(day + i);
+    if (!schedule.AddGame(day + i, e.homeId, e.visitorId, kind)) continue;
+    std::string error;
+    const int g = kind == gkDoubleheader && e.result.GameOfDay() == 2 ? 2 : 1;
+    if (!AssignUnscheduledGame(schedule, e, day + i, g, error)) schedule.DeleteGame(e.homeId, day + i);
+  }
+  return days;
+}
+
+std::vector<int> SeriesSelection(const std::vector<TSeriesItem>& series, const std::vector<int>& before,
+                                 const std::vector<int>& now) {
+  int added = -1;
+  for (int i : now)
+    if (std::find(before.begin(), before.end(), i) == before.end()) {
+      added = i;
+      break;
+    }
+  if (added < 0) return now;
+  // Only games of the newly picked game's series stay selected.
+  int first = added, last = added;
+  for (const TSeriesItem& s : series)
+    if (added >= s.first && added < s.first + s.count) {
+      first = s.first;
+      last = s.first + s.count - 1;
+    }
+  std::vector<int> kept;
+  for (int i : now)
+    if (i >= first && i <= last) kept.push_back(i);
+  return kept;
+}
+
 }  // namespace kt

@@ -55,4 +55,28 @@ std::string DateRangeLine(const TDateRangeItem& range);
 bool AssignUnscheduledGame(TSchedule& schedule, const TBoxscoreEntry& entry, int day, int g,
                            std::string& error);
 
+// Whether the entry's teams play on `day` with `teamId` at home (its home
+// team); `kind` is the day's game kind.
+bool HostsEntry(const TSchedule& schedule, std::int16_t teamId, const TBoxscoreEntry& entry, int day,
+                std::uint8_t& kind);
+// How many of `games` (those of the first's two teams) `teamId`'s open
+// games in a row from `day` take, both games of a doubleheader day counting.
+int AssignableCount(const TSchedule& schedule, std::int16_t teamId, const std::vector<TBoxscoreEntry>& games,
+                    int day);
+// Puts the first `count` of `games` on `teamId`'s open games from `day`
+// on, in order (game 1 of a doubleheader day before game 2). Answers the
+// days whose games changed.
+std::vector<int> AssignUnscheduledGames(TSchedule& schedule, std::int16_t teamId,
+                                        const std::vector<TBoxscoreEntry>& games, int day, int count);
+// Adds the first `count` of `games` as new games on `day` and the days
+// after, one a day, each of its entry's kind (a day game for none), with
+// the entry's result; a game that cannot take it is deleted again.
+// Answers the days asked for.
+std::vector<int> AddUnscheduledGames(TSchedule& schedule, const std::vector<TBoxscoreEntry>& games, int day,
+                                     int count);
+// The Games pane's selection after it went from `before` to `now`: when a
+// game was picked, only the games of its series stay selected.
+std::vector<int> SeriesSelection(const std::vector<TSeriesItem>& series, const std::vector<int>& before,
+                                 const std::vector<int>& now);
+
 }  // namespace kt

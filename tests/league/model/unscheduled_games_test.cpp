@@ -1,5 +1,5 @@
-// The "Dates Available" lines of the unscheduled-games area and finding
-// the range of a day.
+// The "Dates Available" lines of the unscheduled-games area, finding the
+// range of a day, and the Games pane's selection kept to one series.
 
 #include <string>
 #include <vector>
@@ -34,6 +34,21 @@ TEST(DateRangeLineTest, FindDateRangeCountsTheDaysLeft) {
   EXPECT_EQ(left, 2);
   EXPECT_EQ(FindDateRange(ranges, 5, left), nullptr);
   EXPECT_EQ(FindDateRange(ranges, 400, left), &ranges[1]);
+}
+
+TEST(SeriesSelection, APickedGameKeepsOnlyItsSeriesSelected) {
+  const std::vector<TSeriesItem> series = {{0, 3}, {3, 2}, {5, 1}};
+  const struct {
+    const char* name;
+    std::vector<int> before, now, kept;
+  } cases[] = {
+      {"a game of another series", {0, 1}, {0, 1, 4}, {4}},
+      {"a game of the same series", {0}, {0, 2}, {0, 2}},
+      {"a game unselected", {0, 1, 2}, {0, 2}, {0, 2}},
+      {"a series of one", {3, 4}, {3, 4, 5}, {5}},
+      {"nothing before", {}, {1}, {1}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SeriesSelection(series, c.before, c.now), c.kept) << c.name;
 }
 
 }  // namespace
