@@ -41,7 +41,6 @@ namespace kt {
 
 namespace {
 
-constexpr std::uint16_t kMaskUnplayed = 1u << gsUnplayed;
 // Play-mode masks of the game lists.
 constexpr std::uint8_t kModeManual = 2;
 constexpr std::uint8_t kModeAutomatic = 4;
@@ -75,77 +74,34 @@ std::string TLeagueMainWindow::GameProgramPath() {
 
 // ---- enabling rules
 
-bool TLeagueMainWindow::Ready() const {
-  return schedule_ && org_ && org_->TeamIds().size() >= 2;
-}
+bool TLeagueMainWindow::Ready() const { return Playable(org_, schedule_); }
 
 bool TLeagueMainWindow::Protected() const { return org_ && org_->IsProtected(); }
 
 bool TLeagueMainWindow::CellVisible() const { return calendar_.SelectionVisible(); }
 
 bool TLeagueMainWindow::CellGame(bool& home, bool& doubleheader) const {
-  home = doubleheader = false;
-  TTeam* team = calendar_.SelectedTeam();
-  if (!team || !schedule_) return false;
-  bool away = false;
-  std::int16_t number = 0, opponent = 0, opponentNumber = 0;
-  std::uint8_t kind = 0;
-  if (!schedule_->OpponentOn(away, number, opponent, opponentNumber, kind, team->Id(), calendar_.selectedDay))
-    return false;
-  home = !away;
-  doubleheader = kind == gkDoubleheader;
-  return true;
+  return calendar_.SelectedGame(home, doubleheader);
 }
 
-bool TLeagueMainWindow::CellOpen() const {
-  bool home = false, dh = false;
-  if (!CellGame(home, dh) || calendar_.selectedDay < schedule_->CurrentDay()) return false;
-  const std::int16_t team = calendar_.SelectedTeam()->Id();
-  auto open = [](std::uint8_t s) { return s >= gsUnplayed && s <= gsInProgress; };
-  return open(schedule_->GameStatus(team, calendar_.selectedDay, 1)) ||
-         (dh && open(schedule_->GameStatus(team, calendar_.selectedDay, 2)));
-}
+bool TLeagueMainWindow::CellOpen() const { return calendar_.SelectedGameOpen(); }
 
-bool TLeagueMainWindow::CellFinal() const {
-  bool home = false, dh = false;
-  if (!CellGame(home, dh)) return false;
-  const std::int16_t team = calendar_.SelectedTeam()->Id();
-  return IsFinalStatus(schedule_->GameStatus(team, calendar_.selectedDay, 1)) ||
-         (dh && IsFinalStatus(schedule_->GameStatus(team, calendar_.selectedDay, 2)));
-}
+bool TLeagueMainWindow::CellFinal() const { return calendar_.SelectedGameFinal(); }
 
-int TLeagueMainWindow::CurrentDayGames(std::uint8_t modeMask) const {
-  return schedule_ ? schedule_->CountGamesOfDay(schedule_->CurrentDay(), kMaskUnplayed, modeMask) : 0;
-}
+int TLeagueMainWindow::CurrentDayGames(std::uint8_t modeMask) const { return kt::CurrentDayGames(schedule_, modeMask); }
 
-bool TLeagueMainWindow::DayLeftComplete() const {
-  return schedule_ && schedule_->DayComplete() && schedule_->OpenGameCount() > 0;
-}
+bool TLeagueMainWindow::DayLeftComplete() const { return kt::DayLeftComplete(schedule_); }
 
 void TLeagueMainWindow::AdvanceLeftDay() {
   if (DayLeftComplete()) server_.AdvanceWhileComplete();
 }
 
 std::string TLeagueMainWindow::NothingToPlay(bool automatic) const {
-  if (!org_) return "No organization is selected.";
-  if (!Ready()) return "The organization has no schedule of two teams or more.";
-  if (Protected()) return "The organization is protected.";
-  if (schedule_->OpenGameCount() == 0) return "The season is over: no games are left to play.";
-  if (CurrentDayGames(automatic ? kModeAutomatic : kModeManual) == 0) {
-    std::string date;
-    AppendMonthDayYear(date, schedule_->DateOfDay(schedule_->CurrentDay()), false);
-    return "Day " + std::to_string(schedule_->CurrentDay() + 1) + " (" + date + ") has no " +
-           (automatic ? "automatic" : "manual") + " games left to play.";
-  }
-  return {};
+  return kt::NothingToPlay(org_, schedule_, automatic);
 }
 
 std::string TLeagueMainWindow::ManualGamesOnlyNote() const {
-  if (Active() || !Ready() || Protected() || DayLeftComplete() || CurrentDayGames(kModeAutomatic) > 0 ||
-      CurrentDayGames(kModeManual) == 0)
-    return {};
-  // A game is played automatically only when the computer manages both teams.
-  return "Manual games only: teams lack computer managers";
+  return kt::ManualGamesOnlyNote(org_, schedule_, Active());
 }
 
 bool TLeagueMainWindow::UpdateMenuState(int command, std::string& text, int, int& checkState,
@@ -557,33 +513,12 @@ void TLeagueMainWindow::SetRowScroll(int position) {
 
 void TLeagueMainWindow::ButtonCommand(int id) {
   if (!schedule_) return;
-  const TDate first = calendar_.firstDate;
-  auto toDate = [this](const TDate& d) { return DayNumber(d) - DayNumber(schedule_->DateOfDay(0)); };
-  switch (id) {
-    case idBegin:
-      return ShiftDays(-calendar_.firstDay);
-    case idDayBack:
-      return ShiftDays(-1);
-    case idPageBack:
-      return ShiftDays(-calendar_.daysShown);
-    case idMonthBack: {
-      TDate target = MakeDate(1, first.month, first.year);
-      if (first.day == 1) target = first.month == 1 ? MakeDate(1, 12, first.year - 1) : MakeDate(1, first.month - 1, first.year);
-      return ShiftDays(toDate(target) - calendar_.firstDay);
-    }
-    case idMonthOn: {
-      const TDate target = first.month == 12 ? MakeDate(1, 1, first.year + 1) : MakeDate(1, first.month + 1, first.year);
-      return ShiftDays(toDate(target) - calendar_.firstDay);
-    }
-    case idDayOn:
-      return ShiftDays(1);
-    case idPageOn:
-      return ShiftDays(calendar_.daysShown);
-    case idEnd:
-      return ShiftDays(std::max(0, schedule_->Settings().SeasonLength() - calendar_.daysShown) - calendar_.firstDay);
-    default:
-      return;
-  }
+  const std::pair<int, TDayMove> moves[] = {
+      {idBegin, TDayMove::begin},     {idDayBack, TDayMove::dayBack}, {idPageBack, TDayMove::pageBack},
+      {idMonthBack, TDayMove::monthBack}, {idDayOn, TDayMove::dayOn}, {idPageOn, TDayMove::pageOn},
+      {idMonthOn, TDayMove::monthOn}, {idEnd, TDayMove::end}};
+  for (const auto& [button, move] : moves)
+    if (button == id) return ShiftDays(calendar_.ShiftOf(move));
 }
 
 // ---- mouse

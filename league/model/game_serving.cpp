@@ -8,6 +8,7 @@
 #include "season/apply_game.h"
 #include "season/boxscore.h"
 #include "season/boxscore_files.h"
+#include "season/date_time.h"
 #include "season/game.h"
 #include "season/manager_file.h"
 #include "season/rules.h"
@@ -35,6 +36,42 @@ TOrganization* OrganizationOf(const TBoxscoreTeamRef& ref) {
 }
 
 }  // namespace
+
+// ---- play commands
+
+bool Playable(const TOrganization* org, const TSchedule* schedule) {
+  return schedule && org && org->TeamIds().size() >= 2;
+}
+
+int CurrentDayGames(const TSchedule* schedule, std::uint8_t modeMask) {
+  return schedule ? schedule->CountGamesOfDay(schedule->CurrentDay(), kMaskUnplayed, modeMask) : 0;
+}
+
+bool DayLeftComplete(const TSchedule* schedule) {
+  return schedule && schedule->DayComplete() && schedule->OpenGameCount() > 0;
+}
+
+std::string NothingToPlay(const TOrganization* org, const TSchedule* schedule, bool automatic) {
+  if (!org) return "No organization is selected.";
+  if (!Playable(org, schedule)) return "The organization has no schedule of two teams or more.";
+  if (org->IsProtected()) return "The organization is protected.";
+  if (schedule->OpenGameCount() == 0) return "The season is over: no games are left to play.";
+  if (CurrentDayGames(schedule, automatic ? kModeAuto : kModeManual) == 0) {
+    std::string date;
+    AppendMonthDayYear(date, schedule->DateOfDay(schedule->CurrentDay()), false);
+    return "Day " + std::to_string(schedule->CurrentDay() + 1) + " (" + date + ") has no " +
+           (automatic ? "automatic" : "manual") + " games left to play.";
+  }
+  return {};
+}
+
+std::string ManualGamesOnlyNote(const TOrganization* org, const TSchedule* schedule, bool active) {
+  if (active || !Playable(org, schedule) || org->IsProtected() || DayLeftComplete(schedule) ||
+      CurrentDayGames(schedule, kModeAuto) > 0 || CurrentDayGames(schedule, kModeManual) == 0)
+    return {};
+  // A game is played automatically only when the computer manages both teams.
+  return "Manual games only: teams lack computer managers";
+}
 
 TSchedule* TGameServing::Schedule() const {
   TOrganization* org = view_.ShownOrganization();

@@ -84,6 +84,21 @@ struct TServedGame {
   const TManagerFile* visitingManager = nullptr;
 };
 
+// The play commands' rules, on the shown organization and its schedule.
+// Whether there is something to play: a schedule of two teams or more.
+bool Playable(const TOrganization* org, const TSchedule* schedule);
+// The current day's unplayed games of a play mode mask (2 manual, 4 automatic).
+int CurrentDayGames(const TSchedule* schedule, std::uint8_t modeMask);
+// A complete current day with open games left, as after a crash in the
+// save after its last final: the day has not moved on.
+bool DayLeftComplete(const TSchedule* schedule);
+// Why the play command (automatic or manual) has nothing to serve; empty
+// when it has.
+std::string NothingToPlay(const TOrganization* org, const TSchedule* schedule, bool automatic);
+// Why Play Automatic Games is off on a day with manual games left (while
+// no game is `active`); empty otherwise.
+std::string ManualGamesOnlyNote(const TOrganization* org, const TSchedule* schedule, bool active);
+
 class TGameServing {
  public:
   // REQUIRES: `view` outlives this.

@@ -235,7 +235,69 @@ int TScheduleCalendar::HitTest(TPoint p, int& row, int& column) const {
   return 1;
 }
 
+// ---- the selected cell
+
+bool TScheduleCalendar::SelectedGame(bool& home, bool& doubleheader) const {
+  home = doubleheader = false;
+  TTeam* team = SelectedTeam();
+  if (!team || !schedule) return false;
+  bool away = false;
+  std::int16_t number = 0, opponent = 0, opponentNumber = 0;
+  std::uint8_t kind = 0;
+  if (!schedule->OpponentOn(away, number, opponent, opponentNumber, kind, team->Id(), selectedDay)) return false;
+  home = !away;
+  doubleheader = kind == gkDoubleheader;
+  return true;
+}
+
+bool TScheduleCalendar::SelectedGameOpen() const {
+  bool home = false, dh = false;
+  if (!SelectedGame(home, dh) || selectedDay < schedule->CurrentDay()) return false;
+  const std::int16_t team = SelectedTeam()->Id();
+  auto open = [](std::uint8_t s) { return s >= gsUnplayed && s <= gsInProgress; };
+  return open(schedule->GameStatus(team, selectedDay, 1)) || (dh && open(schedule->GameStatus(team, selectedDay, 2)));
+}
+
+bool TScheduleCalendar::SelectedGameFinal() const {
+  bool home = false, dh = false;
+  if (!SelectedGame(home, dh)) return false;
+  const std::int16_t team = SelectedTeam()->Id();
+  return IsFinalStatus(schedule->GameStatus(team, selectedDay, 1)) ||
+         (dh && IsFinalStatus(schedule->GameStatus(team, selectedDay, 2)));
+}
+
 // ---- shown days
+
+int TScheduleCalendar::ShiftOf(TDayMove move) const {
+  if (!schedule) return 0;
+  const TDate first = firstDate;
+  auto toDate = [this](const TDate& d) { return DayNumber(d) - DayNumber(schedule->DateOfDay(0)); };
+  switch (move) {
+    case TDayMove::begin:
+      return -firstDay;
+    case TDayMove::dayBack:
+      return -1;
+    case TDayMove::pageBack:
+      return -daysShown;
+    case TDayMove::monthBack: {
+      TDate target = MakeDate(1, first.month, first.year);
+      if (first.day == 1) target = first.month == 1 ? MakeDate(1, 12, first.year - 1) : MakeDate(1, first.month - 1, first.year);
+      return toDate(target) - firstDay;
+    }
+    case TDayMove::monthOn: {
+      const TDate target = first.month == 12 ? MakeDate(1, 1, first.year + 1) : MakeDate(1, first.month + 1, first.year);
+      return toDate(target) - firstDay;
+    }
+    case TDayMove::dayOn:
+      return 1;
+    case TDayMove::pageOn:
+      return daysShown;
+    case TDayMove::end:
+      return std::max(0, schedule->Settings().SeasonLength() - daysShown) - firstDay;
+  }
+  return 0;
+}
+
 
 void TScheduleCalendar::ResetDates() {
   if (!schedule) return;

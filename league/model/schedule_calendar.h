@@ -61,6 +61,9 @@ struct TCalendarLine {
   int height = 0;
 };
 
+// The navigation buttons under the day columns.
+enum class TDayMove { begin, dayBack, pageBack, monthBack, dayOn, pageOn, monthOn, end };
+
 class TScheduleCalendar {
  public:
 
@@ -120,9 +123,19 @@ class TScheduleCalendar {
   TRect DayColumnRect(int day) const;
   // A line of the rows area in window coordinates (not clipped).
   TRect LineRect(const TCalendarLine& line) const;
+  // The selected cell's game: whether there is one, whether the row's team
+  // is at home, whether it is a doubleheader.
+  bool SelectedGame(bool& home, bool& doubleheader) const;
+  // A game of the selected cell still to be played (status 1 to 3), on or
+  // after the current day.
+  bool SelectedGameOpen() const;
+  // A game of the selected cell with a final result.
+  bool SelectedGameFinal() const;
   // Hit test: 1 a cell (row, column), 2 the team column (row), 0 none.
   int HitTest(TPoint p, int& row, int& column) const;
 
+  // How far a navigation button moves the shown days (0 without a schedule).
+  int ShiftOf(TDayMove move) const;
   // The shown days. Answers whether the first shown day changed.
   bool SetFirstDay(int day);
   void ScrollToDay(int day);

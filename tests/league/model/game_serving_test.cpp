@@ -196,7 +196,9 @@ TEST_P(GameServingDayTest, TheLastFinalOfADayMovesItOnOnlyWithoutAShutdown) {
     ASSERT_EQ(Final(claim, 11 + i), TPokeAnswer::taken);
     EXPECT_EQ(claim, nullptr) << "a final releases the game";
     EXPECT_GE(StatusOf(*day->At(i)), gsRegulation);
-    if (i + 1 < day->Count()) EXPECT_EQ(Schedule().CurrentDay(), first) << "games of the day are left";
+    if (i + 1 < day->Count()) {
+      EXPECT_EQ(Schedule().CurrentDay(), first) << "games of the day are left";
+    }
   }
   EXPECT_EQ(view_.finals, day->Count()) << "every final is kept and saved";
   EXPECT_EQ(Schedule().CurrentDay() > first, GetParam().advances);

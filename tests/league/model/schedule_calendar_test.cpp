@@ -15,6 +15,7 @@
 #include "league/model/repaint_list.h"
 #include "league/model/schedule_calendar.h"
 #include "platform/fixed_dc.h"
+#include "season/date_time.h"
 #include "season/schedule.h"
 #include "season/schedule_game_list.h"
 #include "tests/league/model/sample_league.h"
@@ -101,6 +102,32 @@ TEST_F(ScheduleCalendarTest, AGamesCellsLeaveTheOtherCellsAlone) {
   }
   EXPECT_TRUE(calendar_.GameCells(games->At(0)->homeId, calendar_.firstDay + calendar_.daysShown, false).empty())
       << "a day not shown";
+}
+
+TEST_F(ScheduleCalendarTest, ButtonsMoveTheShownDaysByDaysPagesAndMonths) {
+  TSchedule& schedule = *calendar_.schedule;
+  auto dayOf = [&](int d, int m) { return DayNumber(MakeDate(d, m, 1994)) - DayNumber(schedule.DateOfDay(0)); };
+  const struct {
+    const char* name;
+    int firstDay;
+    TDayMove move;
+    int expected;  // the first shown day after the move
+  } cases[] = {
+      {"Begin<", 30, TDayMove::begin, 0},
+      {"Day<", 30, TDayMove::dayBack, 29},
+      {"Page<", 30, TDayMove::pageBack, 30 - calendar_.daysShown},
+      {"Month< mid-month", dayOf(15, 5), TDayMove::monthBack, dayOf(1, 5)},
+      {"Month< on the 1st", dayOf(1, 6), TDayMove::monthBack, dayOf(1, 5)},
+      {">Day", 30, TDayMove::dayOn, 31},
+      {">Page", 30, TDayMove::pageOn, 30 + calendar_.daysShown},
+      {">Month", dayOf(15, 5), TDayMove::monthOn, dayOf(1, 6)},
+      {">End", 30, TDayMove::end, schedule.Settings().SeasonLength() - calendar_.daysShown},
+  };
+  for (const auto& c : cases) {
+    calendar_.firstDay = c.firstDay;
+    calendar_.ResetDates();
+    EXPECT_EQ(c.firstDay + calendar_.ShiftOf(c.move), c.expected) << c.name;
+  }
 }
 
 TEST(RepaintList, APaintOfWhatWasAskedDrawsJustThat) {
