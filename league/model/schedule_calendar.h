@@ -42,8 +42,9 @@ struct TGridPane {
   int columns = 0, rows = 0, columnWidth = 0, rowHeight = 0;
 };
 
-// One team's row: its team, standings entry and team schedule, its pane
-// (an index into the calendar's panes) and its index within the pane.
+// One team's row: its team, standings entry and team schedule (as at the
+// last layout), its pane (an index into the calendar's panes) and its
+// index within the pane.
 struct TScheduleRow {
   TTeam* team = nullptr;
   const TStandingsEntry* entry = nullptr;
