@@ -41,7 +41,6 @@ namespace kt {
 
 namespace {
 
-constexpr std::uint16_t kMaskUnplayed = 1u << gsUnplayed;
 // Play-mode masks of the game lists.
 constexpr std::uint8_t kModeManual = 2;
 constexpr std::uint8_t kModeAutomatic = 4;
@@ -75,77 +74,34 @@ std::string TLeagueMainWindow::GameProgramPath() {
 
 // ---- enabling rules
 
-bool TLeagueMainWindow::Ready() const {
-  return schedule_ && org_ && org_->TeamIds().size() >= 2;
-}
+bool TLeagueMainWindow::Ready() const { return Playable(org_, schedule_); }
 
 bool TLeagueMainWindow::Protected() const { return org_ && org_->IsProtected(); }
 
 bool TLeagueMainWindow::CellVisible() const { return calendar_.SelectionVisible(); }
 
 bool TLeagueMainWindow::CellGame(bool& home, bool& doubleheader) const {
-  home = doubleheader = false;
-  TTeam* team = calendar_.SelectedTeam();
-  if (!team || !schedule_) return false;
-  bool away = false;
-  std::int16_t number = 0, opponent = 0, opponentNumber = 0;
-  std::uint8_t kind = 0;
-  if (!schedule_->OpponentOn(away, number, opponent, opponentNumber, kind, team->Id(), calendar_.selectedDay))
-    return false;
-  home = !away;
-  doubleheader = kind == gkDoubleheader;
-  return true;
+  return calendar_.SelectedGame(home, doubleheader);
 }
 
-bool TLeagueMainWindow::CellOpen() const {
-  bool home = false, dh = false;
-  if (!CellGame(home, dh) || calendar_.selectedDay < schedule_->CurrentDay()) return false;
-  const std::int16_t team = calendar_.SelectedTeam()->Id();
-  auto open = [](std::uint8_t s) { return s >= gsUnplayed && s <= gsInProgress; };
-  return open(schedule_->GameStatus(team, calendar_.selectedDay, 1)) ||
-         (dh && open(schedule_->GameStatus(team, calendar_.selectedDay, 2)));
-}
+bool TLeagueMainWindow::CellOpen() const { return calendar_.SelectedGameOpen(); }
 
-bool TLeagueMainWindow::CellFinal() const {
-  bool home = false, dh = false;
-  if (!CellGame(home, dh)) return false;
-  const std::int16_t team = calendar_.SelectedTeam()->Id();
-  return IsFinalStatus(schedule_->GameStatus(team, calendar_.selectedDay, 1)) ||
-         (dh && IsFinalStatus(schedule_->GameStatus(team, calendar_.selectedDay, 2)));
-}
+bool TLeagueMainWindow::CellFinal() const { return calendar_.SelectedGameFinal(); }
 
-int TLeagueMainWindow::CurrentDayGames(std::uint8_t modeMask) const {
-  return schedule_ ? schedule_->CountGamesOfDay(schedule_->CurrentDay(), kMaskUnplayed, modeMask) : 0;
-}
+int TLeagueMainWindow::CurrentDayGames(std::uint8_t modeMask) const { return kt::CurrentDayGames(schedule_, modeMask); }
 
-bool TLeagueMainWindow::DayLeftComplete() const {
-  return schedule_ && schedule_->DayComplete() && schedule_->OpenGameCount() > 0;
-}
+bool TLeagueMainWindow::DayLeftComplete() const { return kt::DayLeftComplete(schedule_); }
 
 void TLeagueMainWindow::AdvanceLeftDay() {
   if (DayLeftComplete()) server_.AdvanceWhileComplete();
 }
 
 std::string TLeagueMainWindow::NothingToPlay(bool automatic) const {
-  if (!org_) return "No organization is selected.";
-  if (!Ready()) return "The organization has no schedule of two teams or more.";
-  if (Protected()) return "The organization is protected.";
-  if (schedule_->OpenGameCount() == 0) return "The season is over: no games are left to play.";
-  if (CurrentDayGames(automatic ? kModeAutomatic : kModeManual) == 0) {
-    std::string date;
-    AppendMonthDayYear(date, schedule_->DateOfDay(schedule_->CurrentDay()), false);
-    return "Day " + std::to_string(schedule_->CurrentDay() + 1) + " (" + date + ") has no " +
-           (automatic ? "automatic" : "manual") + " games left to play.";
-  }
-  return {};
+  return kt::NothingToPlay(org_, schedule_, automatic);
 }
 
 std::string TLeagueMainWindow::ManualGamesOnlyNote() const {
-  if (Active() || !Ready() || Protected() || DayLeftComplete() || CurrentDayGames(kModeAutomatic) > 0 ||
-      CurrentDayGames(kModeManual) == 0)
-    return {};
-  // A game is played automatically only when the computer manages both teams.
-  return "Manual games only: teams lack computer managers";
+  return kt::ManualGamesOnlyNote(org_, schedule_, Active());
 }
 
 bool TLeagueMainWindow::UpdateMenuState(int command, std::string& text, int, int& checkState,
@@ -345,7 +301,7 @@ void TLeagueMainWindow::SetupCommands() {
     if (calendar_.selectedRow > 0) MoveSelection(calendar_.selectedRow - 1, calendar_.selectedDay);
   });
   OnCommand(811, [this](TMessage&) {
-    if (calendar_.selectedRow + 1 < static_cast<int>(calendar_.TeamRows().size()))
+    if (calendar_.selectedRow + 1 < static_cast<int>(calendar_.Rows().size()))
       MoveSelection(calendar_.selectedRow + 1, calendar_.selectedDay);
   });
   OnCommand(812, [this](TMessage&) { SetRowScroll(calendar_.scrollPos - 5 * calendar_.rowHeight); });
@@ -376,7 +332,7 @@ void TLeagueMainWindow::CmTeamManagement() {
     params.vsLeft = ts->LineupsVsLeft();
   }
   if (RunTeamManagement(this, params, *schedule_, "CORVA", 49213, 49128) == idOk && calendar_.showDetail)
-    Invalidate(false);
+    RepaintAll();
 }
 
 void TLeagueMainWindow::CmLoadOrganization() {
@@ -399,7 +355,7 @@ void TLeagueMainWindow::CmPlay(bool automatic) {
     HideSelection();
     calendar_.MakeFirstDay(schedule_->CurrentDay());
     calendar_.ResetDates();
-    Invalidate(false);
+    RepaintAll();
     ShowSelection();
   }
   shutdownMode_ = smNone;
@@ -454,7 +410,7 @@ void TLeagueMainWindow::CmNextDay() {
   DropShutdownMode(true);
   server_.AdvanceScheduleDay();
   calendar_.ScrollToDay(schedule_->CurrentDay());
-  Invalidate(false);
+  RepaintAll();
 }
 
 void TLeagueMainWindow::CmNextIncompleteDay() {
@@ -472,7 +428,7 @@ void TLeagueMainWindow::CmNextIncompleteDay() {
     }
   }
   calendar_.ScrollToDay(schedule_->CurrentDay());
-  Invalidate(false);
+  RepaintAll();
 }
 
 void TLeagueMainWindow::CmSeasonReset(bool initialize) {
@@ -525,7 +481,7 @@ void TLeagueMainWindow::MoveSelection(int row, int day) {
 void TLeagueMainWindow::ShiftDays(int delta) {
   if (!schedule_) return;
   HideSelection();
-  if (calendar_.SetFirstDay(calendar_.firstDay + delta)) Invalidate(false);
+  if (calendar_.SetFirstDay(calendar_.firstDay + delta)) RepaintAll();
   ShowSelection();
 }
 
@@ -534,15 +490,15 @@ void TLeagueMainWindow::ShowSelectedCell() {
   HideSelection();
   const int before = calendar_.firstDay;
   calendar_.ScrollToDay(calendar_.selectedDay);
-  if (calendar_.scrollBarShown && calendar_.selectedRow < static_cast<int>(calendar_.TeamRows().size())) {
-    const auto& row = calendar_.TeamRows()[static_cast<std::size_t>(calendar_.selectedRow)];
+  if (calendar_.scrollBarShown && calendar_.selectedRow < static_cast<int>(calendar_.Rows().size())) {
+    const int top = calendar_.RowTop(calendar_.selectedRow);
     const int visible = calendar_.rowsArea.Height();
-    if (row.top < calendar_.scrollPos)
-      SetRowScroll(calendar_.selectedRow == 0 ? 0 : row.top);
-    else if (row.top + calendar_.rowHeight > calendar_.scrollPos + visible)
-      SetRowScroll(row.top + calendar_.rowHeight - visible);
+    if (top < calendar_.scrollPos)
+      SetRowScroll(calendar_.selectedRow == 0 ? 0 : top);
+    else if (top + calendar_.rowHeight > calendar_.scrollPos + visible)
+      SetRowScroll(top + calendar_.rowHeight - visible);
   }
-  if (before != calendar_.firstDay) Invalidate(false);
+  if (before != calendar_.firstDay) RepaintAll();
   ShowSelection();
 }
 
@@ -551,39 +507,18 @@ void TLeagueMainWindow::SetRowScroll(int position) {
   HideSelection();
   calendar_.scrollPos = std::clamp(position, 0, calendar_.scrollMax);
   rowScroll_->SetPosition(calendar_.scrollPos);
-  InvalidateRect(calendar_.rowsArea, false);
+  Repaint(calendar_.rowsArea);
   ShowSelection();
 }
 
 void TLeagueMainWindow::ButtonCommand(int id) {
   if (!schedule_) return;
-  const TDate first = calendar_.firstDate;
-  auto toDate = [this](const TDate& d) { return DayNumber(d) - DayNumber(schedule_->DateOfDay(0)); };
-  switch (id) {
-    case idBegin:
-      return ShiftDays(-calendar_.firstDay);
-    case idDayBack:
-      return ShiftDays(-1);
-    case idPageBack:
-      return ShiftDays(-calendar_.daysShown);
-    case idMonthBack: {
-      TDate target = MakeDate(1, first.month, first.year);
-      if (first.day == 1) target = first.month == 1 ? MakeDate(1, 12, first.year - 1) : MakeDate(1, first.month - 1, first.year);
-      return ShiftDays(toDate(target) - calendar_.firstDay);
-    }
-    case idMonthOn: {
-      const TDate target = first.month == 12 ? MakeDate(1, 1, first.year + 1) : MakeDate(1, first.month + 1, first.year);
-      return ShiftDays(toDate(target) - calendar_.firstDay);
-    }
-    case idDayOn:
-      return ShiftDays(1);
-    case idPageOn:
-      return ShiftDays(calendar_.daysShown);
-    case idEnd:
-      return ShiftDays(std::max(0, schedule_->Settings().SeasonLength() - calendar_.daysShown) - calendar_.firstDay);
-    default:
-      return;
-  }
+  const std::pair<int, TDayMove> moves[] = {
+      {idBegin, TDayMove::begin},     {idDayBack, TDayMove::dayBack}, {idPageBack, TDayMove::pageBack},
+      {idMonthBack, TDayMove::monthBack}, {idDayOn, TDayMove::dayOn}, {idPageOn, TDayMove::pageOn},
+      {idMonthOn, TDayMove::monthOn}, {idEnd, TDayMove::end}};
+  for (const auto& [button, move] : moves)
+    if (button == id) return ShiftDays(calendar_.ShiftOf(move));
 }
 
 // ---- mouse

@@ -46,7 +46,7 @@ void TLeagueMainWindow::CmScheduleOptions() {
   if (!schedule_) return;
   if (EditScheduleOptions(this, *schedule_) != idOk) return;
   calendar_.ResetDates();
-  Invalidate(false);
+  RepaintAll();
 }
 
 void TLeagueMainWindow::CmAddGames() {
@@ -71,7 +71,7 @@ void TLeagueMainWindow::CmEditRules(int level) {
   }
   if (!node) return;
   const int result = EditNodeRules(this, *schedule_, *node, preferenceRules_.get());
-  if (result == idOk || result == 3) Invalidate(false);
+  if (result == idOk || result == 3) RepaintAll();
 }
 
 // Rules and lineups of a doubleheader whose first game is still open ask

@@ -146,7 +146,7 @@ void TLeagueMainWindow::SetupWindow() {
     if (LoWord(m.wParam) == SB_THUMBTRACK || !rowScroll_) return;
     if (rowScroll_->GetPosition() == calendar_.scrollPos) return;
     calendar_.scrollPos = rowScroll_->GetPosition();
-    InvalidateRect(calendar_.rowsArea, false);
+    Repaint(calendar_.rowsArea);
   });
   OnMessage(wm_GetPrintFont, [this](TMessage& m) { m.result = reinterpret_cast<LRESULT>(&printLogFont_); });
   OnMessage(wm_ShowPlayerDetail, [this](TMessage& m) {
@@ -200,7 +200,7 @@ void TLeagueMainWindow::BindOrganization() {
   if (!org || org == org_) return;
   UnbindOrganization();
   org_ = org;
-  Invalidate();
+  RepaintAll();
 }
 
 void TLeagueMainWindow::UnbindOrganization() {
@@ -307,12 +307,25 @@ void TLeagueMainWindow::ReLayout() {
     buttons_[i]->MoveWindow(lefts[i], band.top, w, h);
     buttons_[i]->Show(calendar_.schedule ? SW_SHOW : SW_HIDE);
   }
-  Invalidate();
+  RepaintAll();
 }
 
 void TLeagueMainWindow::Paint(TDC& dc, bool, const TRect& rect) {
-  calendar_.Paint(dc, rect, PanelStatus());
-  PaintPanes(dc);
+  const std::vector<TRect> update = repaints_.Take(rect);
+  PaintCalendar(dc, calendar_, update, PanelStatus(), paintCount_);
+  PaintPanes(dc, update);
+}
+
+void TLeagueMainWindow::Repaint(const TRect& rect) {
+  if (!IsCreated() || rect.IsEmpty()) return;
+  repaints_.Add(rect, GetClientRect());
+  InvalidateRect(rect, false);
+}
+
+void TLeagueMainWindow::RepaintAll() {
+  if (!IsCreated()) return;
+  repaints_.Add(GetClientRect(), GetClientRect());
+  Invalidate(false);
 }
 
 TCalendarStatus TLeagueMainWindow::PanelStatus() const {
@@ -340,7 +353,7 @@ std::vector<std::string> TLeagueMainWindow::StatusPanelLines() {
 void TLeagueMainWindow::HideSelection() {
   if (calendar_.hideCount++ == 0 && IsCreated()) {
     const TRect cell = calendar_.CellRect(calendar_.selectedRow, calendar_.SelectedColumn(), true);
-    if (!cell.IsEmpty()) InvalidateRect(cell, false);
+    if (!cell.IsEmpty()) Repaint(cell);
   }
 }
 
@@ -352,21 +365,21 @@ void TLeagueMainWindow::ShowSelection() {
   calendar_.hideCount = 0;
   if (!IsCreated()) return;
   const TRect cell = calendar_.CellRect(calendar_.selectedRow, calendar_.SelectedColumn(), true);
-  if (!cell.IsEmpty()) InvalidateRect(cell, false);
+  if (!cell.IsEmpty()) Repaint(cell);
 }
 
 void TLeagueMainWindow::InvalidateGameCell(std::int16_t teamId, int day, bool wide) {
   if (!IsCreated()) return;
-  for (const TRect& r : calendar_.GameCells(teamId, day, wide)) InvalidateRect(r, false);
+  for (const TRect& r : calendar_.GameCells(teamId, day, wide)) Repaint(r);
 }
 
 void TLeagueMainWindow::InvalidateDayColumn(int day) {
   const TRect r = calendar_.DayColumnRect(day);
-  if (IsCreated() && !r.IsEmpty()) InvalidateRect(r, false);
+  if (IsCreated() && !r.IsEmpty()) Repaint(r);
 }
 
 void TLeagueMainWindow::InvalidateStatusPanel() {
-  if (IsCreated()) InvalidateRect(calendar_.statusPanel, false);
+  if (IsCreated()) Repaint(calendar_.statusPanel);
 }
 
 void TLeagueMainWindow::BeforeDayAdvance(int day) {
@@ -376,7 +389,7 @@ void TLeagueMainWindow::BeforeDayAdvance(int day) {
 void TLeagueMainWindow::AfterDayAdvance(int day) {
   // The day being played stays in view.
   calendar_.ScrollToDay(day);
-  if (IsCreated()) Invalidate(false);
+  if (IsCreated()) RepaintAll();
 }
 
 void TLeagueMainWindow::ConversationsBegan() {

@@ -19,11 +19,13 @@
 
 #include "data/fonts.h"
 #include "framework/selection.h"
+#include "league/calendar_painter.h"
 #include "league/dde_window.h"
 #include "league/game_server.h"
 #include "league/help_list_box.h"
-#include "league/schedule_calendar.h"
-#include "league/unscheduled_games.h"
+#include "league/model/repaint_list.h"
+#include "league/model/schedule_calendar.h"
+#include "league/model/unscheduled_games.h"
 
 namespace kt {
 
@@ -128,6 +130,8 @@ class TLeagueMainWindow : public TDDEWindow, private TGameServerView {
   void InvalidateGameCell(std::int16_t teamId, int day, bool wide);
   void InvalidateDayColumn(int day);
   void InvalidateStatusPanel();
+  // What the paints of the calendar drew so far.
+  const TCalendarPaintCount& PaintCount() const { return paintCount_; }
 
  private:
   // TGameServerView.
@@ -198,6 +202,11 @@ class TLeagueMainWindow : public TDDEWindow, private TGameServerView {
   // mode goes back to none. A stop because a final could not be kept stays.
   void DropShutdownMode(bool atCommand);
 
+  // Asks for `rect` (or the whole client area) to be painted again; a
+  // paint of just what was asked draws only what lies in it.
+  void Repaint(const TRect& rect);
+  void RepaintAll();
+
   // Commands (league_commands.cpp).
   void SetupCommands();
   void CmLoadOrganization();
@@ -228,7 +237,7 @@ class TLeagueMainWindow : public TDDEWindow, private TGameServerView {
   // Unscheduled games (league_unscheduled.cpp).
   void CreatePanes();
   void LayoutPanes(const TRect& area);
-  void PaintPanes(TDC& dc);
+  void PaintPanes(TDC& dc, const std::vector<TRect>& update);
   void RefillPanes();
   void FillDatesAvailable();
   void RefreshUnscheduled();
@@ -256,6 +265,8 @@ class TLeagueMainWindow : public TDDEWindow, private TGameServerView {
 
   TGameServer server_;
   TScheduleCalendar calendar_;
+  TRepaintList repaints_;
+  TCalendarPaintCount paintCount_;
   TSelection selection_;
   std::unique_ptr<TRules> preferenceRules_;
   TLogFont screenLogFont_, smallLogFont_, printLogFont_;

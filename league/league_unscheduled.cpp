@@ -12,7 +12,7 @@
 #include "league/league_main_window.h"
 #include "league/schedule_games_dialog.h"
 #include "league/season_report_window.h"
-#include "league/unscheduled_games.h"
+#include "league/model/unscheduled_games.h"
 #include "platform/message_box.h"
 #include "platform/qt/application.h"
 #include "platform/qt/control.h"
@@ -21,12 +21,6 @@
 #include "season/schedule.h"
 
 namespace kt {
-
-namespace {
-
-bool OpenStatus(std::uint8_t s) { return s >= gsUnplayed && s <= gsInProgress; }
-
-}  // namespace
 
 void TLeagueMainWindow::CreatePanes() {
   const int ids[] = {idSeriesPane, idGamesPane, idDatesPane};
@@ -38,7 +32,7 @@ void TLeagueMainWindow::CreatePanes() {
     // While a pane has the focus the list keys stay with it.
     pane->focusChanged = [this](bool focused) {
       if (TApplication* app = TApplication::Current()) app->LoadAccelerators(focused ? "ACCLISTBOX" : "ACCMAIN");
-      if (IsCreated()) InvalidateRect(unscheduledArea_, false);
+      if (IsCreated()) Repaint(unscheduledArea_);
     };
     panes_[i] = pane;
   }
@@ -80,8 +74,8 @@ void TLeagueMainWindow::LayoutPanes(const TRect& area) {
   for (TListBox* pane : panes_) pane->SetFont(&calendar_.boldFont);
 }
 
-void TLeagueMainWindow::PaintPanes(TDC& dc) {
-  if (!showUnscheduled_ || !schedule_ || unscheduledArea_.IsEmpty()) return;
+void TLeagueMainWindow::PaintPanes(TDC& dc, const std::vector<TRect>& update) {
+  if (!showUnscheduled_ || !schedule_ || !Touches(update, unscheduledArea_)) return;
   const TColor grey = RGB(192, 192, 192), yellow = RGB(255, 255, 0);
   dc.SelectFont(calendar_.boldFont);
   DrawPanel(dc, unscheduledArea_, 2 * calendar_.borderWidth, grey, RGB(0, 0, 0), "", dtLeft);
@@ -146,30 +140,9 @@ void TLeagueMainWindow::SeriesChosen() {
 
 void TLeagueMainWindow::GamesSelectionChanged() {
   const std::vector<int> now = panes_[1]->GetSelIndexes();
-  int added = -1;
+  selectedGames_ = SeriesSelection(series_, selectedGames_, now);
   for (int i : now)
-    if (std::find(selectedGames_.begin(), selectedGames_.end(), i) == selectedGames_.end()) {
-      added = i;
-      break;
-    }
-  selectedGames_ = now;
-  if (added >= 0) {
-    // Only games of the newly picked game's series stay selected.
-    int first = added, last = added;
-    for (const TSeriesItem& s : series_)
-      if (added >= s.first && added < s.first + s.count) {
-        first = s.first;
-        last = s.first + s.count - 1;
-      }
-    std::vector<int> kept;
-    for (int i : now) {
-      if (i >= first && i <= last)
-        kept.push_back(i);
-      else
-        panes_[1]->SetSel(i, false);
-    }
-    selectedGames_ = kept;
-  }
+    if (std::find(selectedGames_.begin(), selectedGames_.end(), i) == selectedGames_.end()) panes_[1]->SetSel(i, false);
   FillDatesAvailable();
 }
 
@@ -200,12 +173,9 @@ bool TLeagueMainWindow::UnscheduledEnabled(int command) const {
       if (!pane || selected == 0 || !CellVisible() || !CellGame(home, dh) || !home ||
           calendar_.selectedDay < schedule_->CurrentDay() || !CellOpen())
         return false;
-      const TBoxscoreEntry& e = unscheduled_->At(selectedGames_.front());
-      bool away = false;
-      std::int16_t number = 0, opponent = 0, opponentNumber = 0;
       std::uint8_t kind = 0;
-      schedule_->OpponentOn(away, number, opponent, opponentNumber, kind, team->Id(), calendar_.selectedDay);
-      return e.homeId == team->Id() && e.visitorId == opponent;
+      return HostsEntry(*schedule_, team->Id(), unscheduled_->At(selectedGames_.front()), calendar_.selectedDay,
+                        kind);
     }
     case 503:
       return pane && selected > 0;
@@ -229,15 +199,8 @@ void TLeagueMainWindow::CmAddUnscheduled() {
   TConfirmGamesRequest request{org_->TeamById(first.homeId), org_->TeamById(first.visitorId),
                                static_cast<std::uint16_t>(n)};
   if (RunConfirmGames(this, SelectedCellRect(), request) != idOk) return;
-  for (int i = 0; i < n; ++i) {
-    const TBoxscoreEntry& e = games[static_cast<std::size_t>(i)];
-    const std::uint8_t kind = e.result.Kind() >= 1 && e.result.Kind() <= 3 ? e.result.Kind() : gkDay;
-    if (!schedule_->AddGame(day + i, e.homeId, e.visitorId, kind)) continue;
-    std::string error;
-    const int g = kind == gkDoubleheader && e.result.GameOfDay() == 2 ? 2 : 1;
-    if (!AssignUnscheduledGame(*schedule_, e, day + i, g, error)) schedule_->DeleteGame(e.homeId, day + i);
-    InvalidateGameCell(e.homeId, day + i, true);
-  }
+  const std::vector<int> days = AddUnscheduledGames(*schedule_, games, day, n);
+  for (std::size_t i = 0; i < days.size(); ++i) InvalidateGameCell(games[i].homeId, days[i], true);
   CmSaveOrganization();
   RefreshUnscheduled();
 }
@@ -255,43 +218,12 @@ void TLeagueMainWindow::CmAssignUnscheduled() {
   const std::vector<TBoxscoreEntry> games = SelectedEntries();
   const TBoxscoreEntry& first = games.front();
   const std::int16_t id = team->Id();
-  auto hosts = [&](const TBoxscoreEntry& e, int day, std::uint8_t& kind) {
-    bool away = false;
-    std::int16_t number = 0, opponent = 0, opponentNumber = 0;
-    return schedule_->OpponentOn(away, number, opponent, opponentNumber, kind, id, day) && !away &&
-           e.homeId == id && e.visitorId == opponent;
-  };
-  // Open games in a row, both games of a doubleheader day counting.
-  int count = 0;
-  for (int day = calendar_.selectedDay; count < static_cast<int>(games.size()); ++day) {
-    std::uint8_t kind = 0;
-    if (!hosts(first, day, kind) || !OpenStatus(schedule_->GameStatus(id, day, 1))) break;
-    ++count;
-    if (kind == gkDoubleheader) {
-      if (!OpenStatus(schedule_->GameStatus(id, day, 2))) break;
-      ++count;
-    }
-  }
-  count = std::min(count, static_cast<int>(games.size()));
+  const int count = AssignableCount(*schedule_, id, games, calendar_.selectedDay);
   TConfirmGamesRequest request{org_->TeamById(first.homeId), org_->TeamById(first.visitorId),
                                static_cast<std::uint16_t>(count)};
   if (RunConfirmGames(this, SelectedCellRect(), request) != idOk) return;
-  int k = 0;
-  for (int i = 0; i < count; ++i) {
-    const TBoxscoreEntry& e = games[static_cast<std::size_t>(i)];
-    const int day = calendar_.selectedDay + k;
-    std::uint8_t kind = 0;
-    int g = 0;
-    if (hosts(e, day, kind)) {
-      if (OpenStatus(schedule_->GameStatus(id, day, 1)))
-        g = 1;
-      else if (kind == gkDoubleheader && OpenStatus(schedule_->GameStatus(id, day, 2)))
-        g = 2;
-    }
-    std::string error;
-    if (g > 0 && AssignUnscheduledGame(*schedule_, e, day, g, error)) InvalidateGameCell(id, day, true);
-    if (!(g == 1 && kind == gkDoubleheader)) ++k;
-  }
+  for (int day : AssignUnscheduledGames(*schedule_, id, games, calendar_.selectedDay, count))
+    InvalidateGameCell(id, day, true);
   CmSaveOrganization();
   RefreshUnscheduled();
 }

@@ -20,7 +20,7 @@
 #include <string_view>
 
 #include "framework/help_dialog.h"
-#include "league/lineup_editor.h"
+#include "league/model/lineup_editor.h"
 #include "league/name_lineup_dialog.h"
 #include "platform/qt/accel_table.h"
 #include "season/game_lineup.h"

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "framework/help_dialog.h"
-#include "league/player_status_edit.h"
-#include "league/player_status_list.h"
+#include "league/model/player_status_edit.h"
+#include "league/model/player_status_list.h"
 
 namespace kt {
 

@@ -18,7 +18,7 @@
 #include <string_view>
 
 #include "framework/help_dialog.h"
-#include "league/rules_edit.h"
+#include "league/model/rules_edit.h"
 
 namespace kt {
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "framework/help_dialog.h"
-#include "league/schedule_week.h"
+#include "league/model/schedule_week.h"
 #include "platform/draw.h"
 #include "season/date_time.h"
 

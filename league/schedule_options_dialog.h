@@ -13,7 +13,7 @@
 #include <cstdint>
 
 #include "framework/help_dialog.h"
-#include "league/schedule_options.h"
+#include "league/model/schedule_options.h"
 
 namespace kt {
 

@@ -3,7 +3,7 @@
 #include "data/player.h"
 #include "data/team.h"
 #include "league/lineup_dialog.h"
-#include "league/lineup_editor.h"
+#include "league/model/lineup_editor.h"
 #include "platform/message_box.h"
 #include "platform/qt/control.h"
 #include "season/manager_file.h"

@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "framework/help_dialog.h"
-#include "league/team_management.h"
+#include "league/model/team_management.h"
 #include "season/game_lineup.h"
 
 namespace kt {

@@ -15,7 +15,8 @@
 #include "data/organization.h"
 #include "data/player.h"
 #include "data/team.h"
-#include "league/schedule_calendar.h"
+#include "league/calendar_painter.h"
+#include "league/model/schedule_calendar.h"
 #include "platform/fixed_dc.h"
 #include "season/game.h"
 #include "season/game_lineup.h"
@@ -95,7 +96,8 @@ class CalendarDetailTest : public test::LeagueWindowTest {
     calendar.hideCount = 1;  // no selection: every cell has the same frame
     const TRect client{0, 0, 1100, 700};
     calendar.Layout(dc, client, 16);
-    calendar.Paint(dc, client, {});
+    TCalendarPaintCount count;
+    PaintCalendar(dc, calendar, {client}, {}, count);
     return calendar;
   }
   // The texts drawn from inside the cell of a team on a day, in drawing order.
@@ -210,7 +212,7 @@ TEST_F(CalendarDetailTest, ComputerManagersAreNamedUnderTheirTeams) {
       if (op.kind == TDrawOp::text && op.str == "Sample Computer Manager" && op.color == RGB(255, 255, 0)) ++n;
     return n;
   };
-  EXPECT_EQ(named(dc), static_cast<int>(calendar.TeamRows().size()));
+  EXPECT_EQ(named(dc), static_cast<int>(calendar.Rows().size()));
   EXPECT_EQ(named(hidden), 0) << "only with detail shown";
 }
 

@@ -125,7 +125,7 @@ TEST_F(LeagueMainWindowTest, ShowsTheOrganizationOfCommonAndItsCurrentDay) {
   EXPECT_EQ(window_->Organization()->NameString(0), "Test League");
   ASSERT_NE(window_->Schedule(), nullptr);
   EXPECT_EQ(window_->Calendar().selectedDay, window_->Schedule()->CurrentDay());
-  EXPECT_EQ(window_->Calendar().TeamRows().size(), 4u);
+  EXPECT_EQ(window_->Calendar().Rows().size(), 4u);
   Screenshot("corva-before.png");
 
   // Reports, Schedule Summary opens its window, owned by the main window.

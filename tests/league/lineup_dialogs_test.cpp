@@ -35,7 +35,7 @@
 #include "season/rules.h"
 #include "season/schedule.h"
 #include "tests/league/league_pictures.h"
-#include "tests/league/sample_league.h"
+#include "tests/league/model/sample_league.h"
 #include "tests/support/qt_test_util.h"
 #include "tools/sample_season/sample_season.h"
 

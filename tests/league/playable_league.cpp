@@ -22,7 +22,7 @@
 #include "tests/league/dde_script_client.h"
 #include "tools/moxal/game_sim.h"
 #include "tools/moxal/tests/served_game.h"
-#include "tests/league/installed_sample.h"
+#include "tests/league/model/installed_sample.h"
 #include "tools/sample_season/sample_season.h"
 
 namespace kt::test {

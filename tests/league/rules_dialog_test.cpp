@@ -18,42 +18,10 @@
 namespace kt {
 namespace {
 
-TEST(RuleChoices, SkillLevelsAndFlagsReadAndWrittenAsTheDialogShowsThem) {
-  TRules rules;
-  struct Case { std::uint16_t ms; int skill; };
-  for (Case c : {Case{20000, 0}, Case{15000, 1}, Case{10000, 2}, Case{12000, 2}}) {
-    rules.Block().SetSkillLevel(c.ms);
-    EXPECT_EQ(ChoicesOf(rules).skill, c.skill) << c.ms;
-  }
-  rules.Block().SetSeasonSegment(3);
-  ApplyChoices(rules, {2, {true, false, true, false}});
-  EXPECT_EQ(rules.Block().SkillLevel(), 10000) << "12000 is stored as 10000";
-  EXPECT_EQ(rules.Block().DesignatedHitter(), 1);
-  EXPECT_EQ(rules.Block().IntentionalWalkBasesFull(), 0);
-  EXPECT_EQ(rules.Block().SacrificeWithTwoOuts(), 1);
-  EXPECT_EQ(rules.Block().SeasonSegment(), 3) << "season bytes stay";
-  EXPECT_EQ(SegmentText(0), "Regular Season");
-  EXPECT_EQ(SegmentText(4), "Finals");
-  EXPECT_EQ(InjuryRulesText(0, 162), "");
-  EXPECT_EQ(InjuryRulesText(2, 81), "QZA Game Injuries for 81 Game Schedule");
-}
-
 class RulesDialogTest : public test::LeagueOrgTest {
  protected:
   std::unique_ptr<TRules> preferences_ = TRules::InitDefault();
 };
-
-TEST_F(RulesDialogTest, OwnerTextsNameTheNode) {
-  const TRulesTexts league = NodeRulesTexts(*small.american);
-  EXPECT_EQ(league.owner[0], small.org->NameString(0));
-  EXPECT_EQ(league.owner[1], small.american->NameString(0));
-  EXPECT_EQ(league.owner[2], "");
-  const TRulesTexts division = NodeRulesTexts(*small.east);
-  EXPECT_EQ(division.owner[1], small.american->NameString(0));
-  EXPECT_EQ(division.owner[2], small.east->NameString(0));
-  const TRulesTexts org = NodeRulesTexts(*small.org);
-  EXPECT_EQ(org.owner[1], "");
-}
 
 TEST_F(RulesDialogTest, LeagueRulesSetInTheDialogAreTheRulesOfItsGames) {
   ASSERT_TRUE(schedule->AddGame(0, small.boston->Id(), small.oakland->Id(), gkDay));

@@ -25,7 +25,7 @@
 #include "platform/qt/menu.h"
 #include "platform/qt/qt_printer.h"
 #include "season/schedule.h"
-#include "tests/league/sample_league.h"
+#include "tests/league/model/sample_league.h"
 #include "tests/support/qt_test_util.h"
 
 namespace kt {

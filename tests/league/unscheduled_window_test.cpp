@@ -11,7 +11,7 @@
 #include "data/organization.h"
 #include "framework/report/report.h"
 #include "league/season_report_window.h"
-#include "league/unscheduled_games.h"
+#include "league/model/unscheduled_games.h"
 #include "platform/fixed_dc.h"
 #include "platform/qt/control.h"
 #include "season/game.h"
@@ -19,7 +19,7 @@
 #include "season/schedule_game_list.h"
 #include "tests/league/league_pictures.h"
 #include "tests/league/league_window_test.h"
-#include "tests/league/report_test_util.h"
+#include "tests/league/model/report_test_util.h"
 
 namespace kt {
 namespace {
