@@ -3,6 +3,7 @@
 #include "data/division.h"
 #include "data/league.h"
 #include "data/organization.h"
+#include "data/str_utils.h"
 #include "data/team.h"
 
 namespace kt {
@@ -135,6 +136,18 @@ void StandingsEntryText(int& indent, std::string& text, std::size_t max, int sty
     default:
       break;
   }
+}
+
+TStandingsFigures StandingsFigures(int wins, int losses, int halfGamesBehind) {
+  TStandingsFigures f;
+  f.wins = IntToText(wins, 4);
+  f.losses = IntToText(losses, 4);
+  double pct = wins + losses == 0 ? 0.0 : static_cast<double>(wins) / (wins + losses);
+  f.pct = RealToText(pct, 5, 3);
+  if (std::size_t zero = f.pct.find("0."); zero != std::string::npos && f.pct.find_first_not_of(' ') == zero)
+    f.pct[zero] = ' ';
+  f.gamesBehind = halfGamesBehind == 0 ? "-" : RealToText(halfGamesBehind / 2.0, 5, 1);
+  return f;
 }
 
 }  // namespace kt

@@ -63,4 +63,11 @@ TTeam* StandingsEntryTeam(const TStandingsEntry& entry);
 void StandingsEntryText(int& indent, std::string& text, std::size_t max, int style,
                         const TStandingsEntry& entry);
 
+// The W, L, PCT (".500", no leading zero) and GB texts of a standings team
+// line; GB "-" for the leader.
+struct TStandingsFigures {
+  std::string wins, losses, pct, gamesBehind;
+};
+TStandingsFigures StandingsFigures(int wins, int losses, int halfGamesBehind);
+
 }  // namespace kt

@@ -79,18 +79,6 @@ std::string DataDiskCaption(std::string text, std::size_t max, const TOrganizati
   return text.substr(0, max);
 }
 
-TStandingsFigures StandingsFigures(int wins, int losses, int halfGamesBehind) {
-  TStandingsFigures f;
-  f.wins = IntToText(wins, 4);
-  f.losses = IntToText(losses, 4);
-  double pct = wins + losses == 0 ? 0.0 : static_cast<double>(wins) / (wins + losses);
-  f.pct = RealToText(pct, 5, 3);
-  if (std::size_t zero = f.pct.find("0."); zero != std::string::npos && f.pct.find_first_not_of(' ') == zero)
-    f.pct[zero] = ' ';
-  f.gamesBehind = halfGamesBehind == 0 ? "-" : RealToText(halfGamesBehind / 2.0, 5, 1);
-  return f;
-}
-
 std::unique_ptr<TSelectDialog> TSelectDialog::Make(TWindow* parent, const TDialogPlace& place,
                                                    std::uint8_t mode, TSelection* selection,
                                                    std::string_view helpFile) {

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/standings_list.h"
 #include "framework/help_dialog.h"
 
 namespace kt {
@@ -112,11 +113,5 @@ int RunSelectDialog(TWindow* parent, const TDialogPlace& place, std::uint8_t mod
 // `text` cut at its first apostrophe when the organization's data disk is
 // number 1900, then " (", the disk's directory name and ")"; within `max`.
 std::string DataDiskCaption(std::string text, std::size_t max, const TOrganization* org);
-
-// The W, L, PCT and GB texts of a standings team line.
-struct TStandingsFigures {
-  std::string wins, losses, pct, gamesBehind;
-};
-TStandingsFigures StandingsFigures(int wins, int losses, int halfGamesBehind);
 
 }  // namespace kt

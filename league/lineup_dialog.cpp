@@ -627,7 +627,7 @@ void TLineupDialog::DrawItem(TMessage& msg) {
       const auto* lineup = reinterpret_cast<const TLineup*>(dis->itemData);
       if (lineup == nullptr) return;
       const TColor own = colours(false);
-      const TLineupItemText text = LineupItemText(*lineup, g);
+      const TLineupListItem text = LineupListItem(*lineup, g);
       dc.SetTextColor(text.upperWhite ? kWhite : own);
       dc.TextOut(r.left + 1, y, text.upper);
       dc.SetTextColor(text.lowerRed ? kRed : own);

@@ -220,7 +220,7 @@ void TTeamManagementDialog::DrawItem(TMessage& msg) {
       dc.TextOut(x, r.top + 1, std::to_string(dis->itemId + 1) + " - ");
       x += 6 * cw;
     }
-    const TLineupItemText t = LineupItemText(*lineup, model_->Lineup());
+    const TLineupListItem t = LineupListItem(*lineup, model_->Lineup());
     dc.SetTextColor(t.upperWhite ? kWhite : text);
     dc.TextOut(x, r.top + 1, t.upper);
     dc.SetTextColor(t.lowerRed ? kRed : text);

@@ -55,16 +55,8 @@ std::string OrganizationStateText(const TOrganization& org) {
 TTeamRowFigures TeamRowFigures(const TTeam& team, int halfGamesBehind) {
   std::uint16_t wins = 0, losses = 0;
   team.WonLost(wins, losses);
-  TTeamRowFigures out;
-  out.wins = IntToText(wins, 4);
-  out.losses = IntToText(losses, 4);
-  const double pct = wins + losses == 0 ? 0.0 : static_cast<double>(wins) / (wins + losses);
-  out.pct = RealToText(pct, 5, 3);
-  // ".500", not "0.500", as the select dialog's standings show it.
-  if (std::size_t zero = out.pct.find("0."); zero != std::string::npos &&
-                                             out.pct.find_first_not_of(' ') == zero)
-    out.pct[zero] = ' ';
-  out.gamesBehind = halfGamesBehind == 0 ? "  -" : RealToText(halfGamesBehind / 2.0, 5, 1);
+  TTeamRowFigures out = StandingsFigures(wins, losses, halfGamesBehind);
+  if (halfGamesBehind == 0) out.gamesBehind = "  -";
   return out;
 }
 

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "data/standings_list.h"
+
 namespace kt {
 
 class TDataDisk;
@@ -23,9 +25,7 @@ std::string TeamRosterTitle(const TTeam& team);
 std::string OrganizationStateText(const TOrganization& org);
 
 // W, L, PCT and GB of a team row: GB "  -" for the leader.
-struct TTeamRowFigures {
-  std::string wins, losses, pct, gamesBehind;
-};
+using TTeamRowFigures = TStandingsFigures;
 TTeamRowFigures TeamRowFigures(const TTeam& team, int halfGamesBehind);
 
 // The question before deleting an organization.

@@ -339,14 +339,14 @@ void TLineupEditor::SetManagerChoice(const TManagerFile* manager, bool automatic
   working_->SetManagerUse(automatic ? 1 : 0);
 }
 
-TLineupItemText LineupItemText(const TLineup& lineup, const TGameLineup& game) {
+TLineupListItem LineupListItem(const TLineup& lineup, const TGameLineup& game) {
   const TLineupAnalysis a = Analyze(lineup);
   int index = -1;
   const TPlayer* pitcher = a.pitcher != 0 && game.FindRosterIndex(a.pitcher, 0, index)
                                ? game.RosterPlayer(index)
                                : nullptr;
   const bool temporary = lineup.IsTemporary();
-  TLineupItemText text;
+  TLineupListItem text;
   if (temporary) {
     text.upper = PitcherLabel(pitcher, true);
   } else {

@@ -167,13 +167,13 @@ class TLineupEditor {
 // The texts of one entry of a stored-lineup list: the upper line (the name,
 // or for a one-pitcher rotation entry the pitcher), the lower line and
 // whether the lower line shows in red (an incomplete named lineup).
-struct TLineupItemText {
+struct TLineupListItem {
   std::string upper;
   bool upperWhite = false;
   std::string lower;
   bool lowerRed = false;
 };
-TLineupItemText LineupItemText(const TLineup& lineup, const TGameLineup& game);
+TLineupListItem LineupListItem(const TLineup& lineup, const TGameLineup& game);
 
 // What a roster player's entry in the players or pitchers list shows in
 // place of his ratings; empty when it shows them. With `showFatigue` and a

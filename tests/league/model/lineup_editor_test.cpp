@@ -301,7 +301,7 @@ TEST_F(LineupEditorTest, DeleteAndTheDHRule) {
 TEST_F(LineupEditorTest, ListEntryTexts) {
   std::unique_ptr<TGameLineup> game = GameLineup(true);
   const TLineup& named = *Installed(true);
-  const TLineupItemText full = LineupItemText(named, *game);
+  const TLineupListItem full = LineupListItem(named, *game);
   EXPECT_EQ(full.upper, kLineupVsRightDh);
   EXPECT_TRUE(full.upperWhite);
   EXPECT_FALSE(full.lowerRed);
@@ -312,7 +312,7 @@ TEST_F(LineupEditorTest, ListEntryTexts) {
   incomplete.SetName("Short", error, info);
   incomplete.SetInstalled(false);
   incomplete.ClearSlot(4);
-  const TLineupItemText part = LineupItemText(incomplete, *game);
+  const TLineupListItem part = LineupListItem(incomplete, *game);
   EXPECT_TRUE(part.lowerRed);
   EXPECT_EQ(part.lower.substr(part.lower.size() - 10), "Incomplete");
 
@@ -322,7 +322,7 @@ TEST_F(LineupEditorTest, ListEntryTexts) {
   const TPlayer* pitcher = game->RosterPlayer(game->Position(1).index);
   ASSERT_NE(pitcher, nullptr);
   rotation.SetSlot(10, pitcher->Number(), 1);
-  const TLineupItemText one = LineupItemText(rotation, *game);
+  const TLineupListItem one = LineupListItem(rotation, *game);
   EXPECT_EQ(one.upper, pitcher->Record().lastName + ", " + pitcher->Record().firstName + "(" +
                            std::string(HandLetter(pitcher->Record().throws)) + ")");
   EXPECT_EQ(one.lower, "DH");
