@@ -5,8 +5,9 @@
 //   T<id>RS.ORG        a team's roster (team.cpp)
 //   T<id>LU.ORG        a team's lineups (lineup_list.cpp)
 //   season files       SCHEDULE.ORG, boxscores, statistics, player status
-// A save stages the organization's own files in the folder ORG.NEW/ and puts
-// them in place together with one journaled commit (platform/journal.h).
+// A save builds ORG.DAT and ORG.I00 in the folder ORG.NEW/ and puts the pages
+// of the organization's own files that changed in place together with one
+// journaled commit (platform/journal.h).
 //
 // Stream form of an organization: the data disk's stream form (its
 // directory name as a text), then the organization number (u16).
@@ -499,6 +500,25 @@ void TOrganization::Save() {
   ClearModified();
 }
 
+bool TOrganization::StageOrgDat(TFileTransaction& txn, const std::string& scratchDir) {
+  if (!LoadNodes()) return false;
+  std::string records(record_.Bytes(), record_.Bytes() + TOrgNodeRec::kSize);
+  for (TOrgNode* node : *allNodes_)
+    records.append(node->Record().Bytes(), node->Record().Bytes() + TOrgNodeRec::kSize);
+  if (records == committedRecords_) return true;
+  if (!WriteOrgDatTo(scratchDir)) return false;
+  const std::string dir = WithoutSlash(DirPath());
+  for (const char* name : {"ORG.DAT", "ORG.I00"}) {
+    std::string built;
+    if (ReadRawFile(scratchDir + name, built) != 0) return false;
+    txn.WriteWhole(ResolvePathNoCase(dir + "/" + name).string(), built);
+  }
+  txn.OnCommitted([this, records = std::move(records)](bool ok) {
+    if (ok) committedRecords_ = records;
+  });
+  return true;
+}
+
 void TOrganization::WriteFiles(bool withSeason) {
   const std::string dir = DirPath();
   if (dir.empty()) return;
@@ -507,44 +527,43 @@ void TOrganization::WriteFiles(bool withSeason) {
   std::error_code ec;
   fs::create_directory(orgDir, ec);  // usually there already
 
-  // The organization's own files are staged, then replaced in one commit.
-  const fs::path staging = orgDir / kStagingFolder;
-  // An incomplete commit of an earlier save still needs its staged files.
+  // An incomplete commit of an earlier save is completed first.
   if (const std::uint16_t code = RecoverJournal(orgDir.string())) {
     ReportFileError(dir + "ORG.DAT", code);
     return;
   }
+  if (withSeason) {
+    if (schedule_) schedule_->FlushStatusFile();
+    if (statFiles_ && seasonHooks.flushStatFiles) seasonHooks.flushStatFiles(*statFiles_);
+  }
+  // Every change goes in as the pages that differ, so nothing but the live
+  // log is flushed; ORG.DAT and ORG.I00 are built in a scratch folder.
+  const fs::path staging = orgDir / kStagingFolder;
   fs::remove_all(staging, ec);
-  fs::create_directory(staging, ec);
-  const std::string stagingDir = staging.string() + "/";
   TFileTransaction txn(orgDir.string());
   std::vector<TTeam*> staged;
   if (withSeason && teams_)
     for (TOrgNode* node : *teams_) {
       auto* team = static_cast<TTeam*>(node);
       if (!team->IsModified()) continue;
-      team->StageFiles(stagingDir, txn);
+      team->StageFiles(txn);
       staged.push_back(team);
     }
-  if (withSeason) {
-    if (schedule_) schedule_->Save();
-    if (statFiles_ && seasonHooks.flushStatFiles) seasonHooks.flushStatFiles(*statFiles_);
-  }
+  if (withSeason && schedule_ && schedule_->IsModified() && !schedule_->StageInto(txn))
+    ReportFileError(dir + TSchedule::kFileName, rfIOError);
 
   // Written even when the nodes were never read, so that a change to the
   // organization's own record (flags, name, rules) is kept.
-  if (!WriteOrgDatTo(stagingDir)) ReportFileError(dir + "ORG.DAT", rfIOError);
-  txn.ReplaceFile(ResolvePathNoCase(orgDir / "ORG.DAT").string(), stagingDir + "ORG.DAT");
-  txn.ReplaceFile(ResolvePathNoCase(orgDir / "ORG.I00").string(), stagingDir + "ORG.I00");
-  const std::uint16_t code = txn.Commit();
-  if (code != 0) {
-    // Before the durable point nothing changed; past it the recovery of the
-    // next open completes the save from the staged files, which stay.
-    if (!txn.Durable()) fs::remove_all(staging, ec);
+  fs::create_directory(staging, ec);
+  const bool built = StageOrgDat(txn, staging.string() + "/");
+  fs::remove_all(staging, ec);
+  if (!built) ReportFileError(dir + "ORG.DAT", rfIOError);
+  // Before the durable point nothing changed; past it the recovery of the
+  // next open completes the save from the journal.
+  if (const std::uint16_t code = txn.Commit()) {
     ReportFileError(dir + "ORG.DAT", code);
     return;
   }
-  fs::remove_all(staging, ec);
   for (TTeam* team : staged) team->ClearModified();
 }
 

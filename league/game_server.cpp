@@ -237,7 +237,7 @@ void TGameServer::UpdateScore(TDDEConversation* c, TDDEItem&, TDDEStream& s) {
   // is completed at the next open): the game stays final.
   const std::uint8_t secondBefore = schedule->GameStatus(home, day, 2);
   const std::string boxscore = RestOf(s);
-  bool ok = s.Ok() && schedule->SaveBoxscore(home, day, g, boxscore, error);
+  bool ok = s.Ok() && schedule->HoldBoxscore(home, day, g, boxscore, error);
   if (ok) {
     stored->SetResultRec(rec);
     schedule->SetGameStatus(home, day, g, status);

@@ -11,10 +11,15 @@
 //   u16       game count n
 //   n times   day (i16), the visitor's TGameRef (1235) carrying its TGame
 //             (1234); by team schedule in ascending team id, days ascending
-// The file is replaced whole through a temporary file and a rename.
+// The file is written through the journal (platform/journal.h): whole, as the
+// pages that differ from the file, the first time a schedule writes it or
+// after changes beyond games and the current day; after that as the stored
+// bytes of the games that changed (from the first whose length changed to
+// the end of the file) and the current day.
 
 #include "season/schedule.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -92,6 +97,21 @@ bool ReadWholeFile(const std::string& path, std::string& data, int& code) {
   return !failed;
 }
 
+// What tells a file's version apart: device, inode, size and change time;
+// all zero when there is no file.
+std::array<std::int64_t, 4> FileIdentity(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return {};
+  return {static_cast<std::int64_t>(st.st_dev), static_cast<std::int64_t>(st.st_ino),
+          static_cast<std::int64_t>(st.st_size),
+          static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
+}
+
+constexpr std::size_t kComparePage = 4096;
+// Where the current day lies in the stored form: after the registration
+// number and the settings.
+constexpr std::size_t kCurrentDayOffset = 2 + TScheduleSettings::kSize;
+
 }  // namespace
 
 void SetScheduleHooks(const TScheduleHooks& hooks) { Hooks() = hooks; }
@@ -148,7 +168,9 @@ std::unique_ptr<TSchedule> TSchedule::Load(TStream& s) {
   return schedule;
 }
 
-void TSchedule::Store(TStream& s) const {
+void TSchedule::Store(TStream& s) const { StoreParts(s, nullptr); }
+
+void TSchedule::StoreParts(TStream& s, std::vector<TStoredGame>* games) const {
   s.Write(settings_.bytes.data(), TScheduleSettings::kSize);
   s.WriteI16(currentDay_);
   s.Put(teams_.get());
@@ -160,7 +182,10 @@ void TSchedule::Store(TStream& s) const {
       const auto* ref = dynamic_cast<const TGameRef*>(ts->EntryAt(d));
       if (ref == nullptr || ref->Game() == nullptr) continue;
       s.WriteI16(static_cast<std::int16_t>(d));
+      const std::int64_t at = s.GetPos();
       s.Put(ref);
+      if (games != nullptr && s.Ok())
+        games->push_back({ref, static_cast<std::size_t>(at), static_cast<std::size_t>(s.GetPos() - at)});
       ++count;
     }
   }
@@ -184,10 +209,18 @@ std::unique_ptr<TSchedule> TSchedule::Attach(TScheduleOwner& owner) {
     const std::string path = ResolvePathNoCase(dir + kFileName).string();
     std::string data;
     int code = 0;
+    const std::array<std::int64_t, 4> file = FileIdentity(path);
     if (ReadWholeFile(path, data, code)) {
       TScheduleStream s(data, &owner, path);
       std::unique_ptr<TSchedule> schedule = s.Get<TSchedule>();
-      if (s.Ok() && schedule) return schedule;
+      if (s.Ok() && schedule) {
+        // What a later write compares with, when the file is still this one.
+        TStoredImage& image = schedule->image_;
+        image.valid = !JournalReader() && file[2] == static_cast<std::int64_t>(data.size());
+        image.bytes = std::move(data);
+        image.file = file;
+        return schedule;
+      }
     } else if (code != dosFileNotFound && code != dosPathNotFound) {
       ReportFileError(path, static_cast<std::uint16_t>(code));
     }
@@ -211,22 +244,145 @@ bool TSchedule::IsStoredForm(std::string_view data, TScheduleOwner& owner) {
 }
 
 void TSchedule::Save() {
-  if (Hooks().flushStatusFile) Hooks().flushStatusFile(*this);
+  FlushStatusFile();
   if (!modified_ || owner_ == nullptr) return;
   const std::string dir = owner_->DirPath();
   if (dir.empty()) return;
   const std::string path = ResolvePathNoCase(dir + kFileName).string();
-  const std::string data = StoredForm();
-  if (data.empty()) ReportFileError(path, dosWriteFault);
-  if (std::error_code ec = ReplaceFileAtomically(path, data))
-    ReportFileError(path, static_cast<std::uint16_t>(DosCodeFromErrno(ec.value(), path, dosWriteFault)));
+  TFileTransaction txn(ResolvePathNoCase(dir).string());
+  if (!StageInto(txn)) ReportFileError(path, dosWriteFault);
+  const std::uint16_t code = txn.Commit();
+  // Past the durable point the recovery of the next open completes it.
+  if (code != 0) ReportFileError(path, code);
   modified_ = false;
+}
+
+void TSchedule::FlushStatusFile() {
+  if (Hooks().flushStatusFile) Hooks().flushStatusFile(*this);
+}
+
+bool TSchedule::Patch(TFileTransaction& txn, const std::string& path, TStoredImage& out) const {
+  if (restructured_ || !image_.valid || image_.games.empty()) return false;
+  // Every game changed, in file order.
+  std::vector<std::size_t> changed;
+  for (const TGame* game : changedGames_) {
+    auto it = image_.index.find(game);
+    if (it == image_.index.end() || image_.games[it->second].ref->Game() != game) return false;
+    changed.push_back(it->second);
+  }
+  std::sort(changed.begin(), changed.end());
+  out.bytes = image_.bytes;
+  out.games = image_.games;
+  std::size_t tailFrom = out.bytes.size();  // written from here to the end
+  std::vector<std::pair<std::size_t, std::size_t>> writes;
+  std::ptrdiff_t shift = 0;
+  std::size_t next = 0;  // games before it have their offsets shifted
+  for (std::size_t i : changed) {
+    for (; next <= i; ++next) out.games[next].offset += shift;
+    TStoredGame& g = out.games[i];
+    TMemoryStream m;
+    m.Put(g.ref);
+    if (!m.Ok()) return false;
+    const std::string& bytes = m.Data();
+    if (bytes.size() == g.length) {
+      if (out.bytes.compare(g.offset, g.length, bytes) != 0) {
+        out.bytes.replace(g.offset, g.length, bytes);
+        if (g.offset < tailFrom) writes.emplace_back(g.offset, g.length);
+      }
+      continue;
+    }
+    out.bytes.replace(g.offset, g.length, bytes);
+    tailFrom = std::min(tailFrom, g.offset);
+    shift += static_cast<std::ptrdiff_t>(bytes.size()) - static_cast<std::ptrdiff_t>(g.length);
+    g.length = bytes.size();
+  }
+  for (; next < out.games.size(); ++next) out.games[next].offset += shift;
+  if (dayChanged_) {
+    std::uint8_t day[2];
+    StoreI16(day, currentDay_);
+    out.bytes.replace(kCurrentDayOffset, 2, reinterpret_cast<const char*>(day), 2);
+    writes.emplace_back(kCurrentDayOffset, 2);
+  }
+  for (const auto& [at, length] : writes)
+    if (at < tailFrom) txn.AddWrite(path, static_cast<std::int64_t>(at), out.bytes.data() + at, length);
+  if (tailFrom < out.bytes.size())
+    txn.AddWrite(path, static_cast<std::int64_t>(tailFrom), out.bytes.data() + tailFrom,
+                 out.bytes.size() - tailFrom);
+  if (out.bytes.size() != image_.bytes.size())
+    txn.SetFileSize(path, static_cast<std::int64_t>(out.bytes.size()));
+  out.index = image_.index;
+  return true;
+}
+
+bool TSchedule::StageInto(TFileTransaction& txn) {
+  if (owner_ == nullptr) return true;
+  const std::string dir = owner_->DirPath();
+  if (dir.empty()) return true;
+  const std::string path = ResolvePathNoCase(dir + kFileName).string();
+  const bool sameFile = image_.valid && FileIdentity(path) == image_.file;
+  auto next = std::make_shared<TStoredImage>();
+  if (!sameFile || !Patch(txn, path, *next)) {
+    next = std::make_shared<TStoredImage>();
+    TMemoryStream s;
+    s.WriteU16(kRegSchedule);
+    StoreParts(s, &next->games);
+    if (!s.Ok()) return false;
+    next->bytes = s.TakeData();
+    for (std::size_t i = 0; i < next->games.size(); ++i)
+      next->index[next->games[i].ref->Game()] = i;
+    if (sameFile) {
+      // The file is the image: only the pages that differ from it.
+      const std::string& old = image_.bytes;
+      const std::string& now = next->bytes;
+      for (std::size_t at = 0; at < now.size(); at += kComparePage) {
+        const std::size_t n = std::min(kComparePage, now.size() - at);
+        if (at + n <= old.size() && old.compare(at, n, now, at, n) == 0) continue;
+        txn.AddWrite(path, static_cast<std::int64_t>(at), now.data() + at, n);
+      }
+      if (old.size() != now.size() || now.empty())
+        txn.SetFileSize(path, static_cast<std::int64_t>(now.size()));
+    } else {
+      txn.WriteWhole(path, next->bytes);
+    }
+  }
+  std::vector<std::string> held;
+  for (const auto& [name, data] : heldBoxscores_) {
+    txn.AddWrite(name, 0, data.data(), data.size());
+    txn.SetFileSize(name, static_cast<std::int64_t>(data.size()));
+    held.push_back(name);
+  }
+  txn.OnCommitted([this, next, path, held = std::move(held)](bool ok) {
+    if (!ok) return;
+    for (const std::string& name : held) heldBoxscores_.erase(name);
+    image_ = std::move(*next);
+    image_.file = FileIdentity(path);
+    image_.valid = image_.file[2] == static_cast<std::int64_t>(image_.bytes.size());
+    changedGames_.clear();
+    dayChanged_ = false;
+    restructured_ = false;
+    modified_ = false;
+  });
+  return true;
 }
 
 void TSchedule::Changed() {
   if (owner_ != nullptr) owner_->MarkModified();
   modified_ = true;
+  restructured_ = true;
 }
+
+void TSchedule::MarkGame(const TGameSlot* entry) {
+  if (owner_ != nullptr) owner_->MarkModified();
+  modified_ = true;
+  bool isRef = false;
+  std::int16_t number = 0;
+  if (TGame* game = entry ? const_cast<TGameSlot*>(entry)->GetGame(isRef, number) : nullptr)
+    changedGames_.insert(game);
+  else
+    restructured_ = true;
+}
+
+void TSchedule::GameChanged(std::int16_t teamId, int day) { MarkGame(EntryFor(teamId, day)); }
 
 TDate TSchedule::DateOfDay(int day) const {
   const TDate start = settings_.StartDate();
@@ -299,7 +455,7 @@ void TSchedule::SetGameStatus(std::int16_t teamId, int day, int g, std::uint8_t 
   TGameSlot* entry = EntryFor(teamId, day);
   if (entry == nullptr) return;
   entry->SetStatus(g, status);
-  Changed();
+  MarkGame(entry);
 }
 
 TGameResult* TSchedule::GameResult(std::int16_t teamId, int day, int g) const {
@@ -404,7 +560,9 @@ void TSchedule::NextDay() {
   applyDay();
   ++currentDay_;
   applyDay();
-  Changed();
+  if (owner_ != nullptr) owner_->MarkModified();
+  modified_ = true;
+  dayChanged_ = true;
 }
 
 std::unique_ptr<TGameList> TSchedule::GamesOfDay(int day, std::uint16_t statusMask,
@@ -502,6 +660,7 @@ void TSchedule::ResetToUnplayed() {
     owner_->ClearFlags(kOrgFlagStatistics | kOrgFlagILStatistics);
   }
   unscheduled_.ForgetCount();
+  boxscoreDir_.clear();
   Changed();
 }
 
@@ -511,6 +670,7 @@ void TSchedule::DeleteFiles() {
   const std::string dir = owner_->DirPath();
   if (!dir.empty()) {
     owner_->AddTempFile(0, dir + kFileName);
+    boxscoreDir_.clear();
     owner_->AddTempFile(1, dir + "T?????G?.???");
     owner_->AddTempFile(1, dir + "GM*.BXS");
   }

@@ -7,9 +7,11 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -331,6 +333,8 @@ class ApplyGameTest : public test::OrgTest {
     schedule->SetGameStatus(home, day, 1, status);
     schedule->GameResult(home, day, 1)->SetResultRec(rec);
 
+    // The boxscore is in; faults meant for the apply start here.
+    if (applyFault_) SetFaultPlan(*std::exchange(applyFault_, std::nullopt));
     const TApplyOutcome outcome = ApplyGameResult(*schedule, home, day, 1);
     // An incomplete apply is durable: the game counts.
     if (outcome == TApplyOutcome::applied || outcome == TApplyOutcome::incomplete) {
@@ -473,6 +477,8 @@ class ApplyGameTest : public test::OrgTest {
   std::uint16_t orgNumber_ = 0;
   fs::path orgDir_;
   Totals totals_;
+  // Installed just before the next PlayAndApply applies its game.
+  std::optional<TFaultPlan> applyFault_;
   std::int16_t lastHome_ = 0;
 };
 
@@ -560,7 +566,7 @@ TEST_F(ApplyGameTest, DiskErrorAtAnyWritePointChangesNothing) {
   int failed = 0;
   for (std::int64_t n = 1; n < 400; ++n) {
     SCOPED_TRACE("write point " + std::to_string(n));
-    SetFaultPlan(TFaultPlan{n, true, 0, {}});
+    applyFault_ = TFaultPlan{n, true, 0, {}};
     const TApplyOutcome outcome = PlayAndApply(1);
     ClearFaultPlan();
     // Past the point where the commit is durable the game counts as
@@ -670,7 +676,7 @@ TEST_F(ApplyGameTest, FailedWriteAtAnyPointLeavesFilesThatAgree) {
     for (std::int64_t n = 1; n < 400 && !completed; ++n) {
       SCOPED_TRACE(std::string(c.name) + ", write point " + std::to_string(n));
       restore();
-      SetFaultPlan(TFaultPlan{n, c.fullDisk, 0, {}});
+      applyFault_ = TFaultPlan{n, c.fullDisk, 0, {}};
       const TApplyOutcome outcome = PlayAndApply(1);
       const bool faultReached = WritePointCount() >= n;
       ClearFaultPlan();

@@ -1,3 +1,4 @@
+#include "platform/journal.h"
 #include "season/schedule.h"
 
 #include <filesystem>
@@ -318,12 +319,10 @@ TEST_F(ScheduleFileTest, SavedScheduleReadsBackTheSame) {
   EXPECT_EQ(NumberOn(*back, 3, 1), 0);
   EXPECT_EQ(NameOf(back->FindTeamSchedule(3)->LineupOverride(1, 2)), "$once");
   EXPECT_EQ(back->StoredForm(), schedule->StoredForm());
-  // Only the schedule file is there: the temporary file went by rename.
+  // Only the schedule file is there, beside the journal it went through.
   int files = 0;
-  for (const auto& e : std::filesystem::directory_iterator(dir() / "ORG00001")) {
-    (void)e;
-    ++files;
-  }
+  for (const auto& e : std::filesystem::directory_iterator(dir() / "ORG00001"))
+    files += e.path().filename() != kJournalFileName;
   EXPECT_EQ(files, 1);
 }
 
