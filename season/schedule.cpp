@@ -553,7 +553,9 @@ void TSchedule::NextDay() {
     for (std::int16_t id : homes) {
       for (int g = 1; g <= 2; ++g) {
         const TGameResult* result = GameResult(id, currentDay_, g);
-        if (result != nullptr && !result->Applied()) ApplyResult(id, currentDay_, g);
+        if (result == nullptr || result->Applied()) continue;
+        ApplyResult(id, currentDay_, g);
+        MarkGame(EntryFor(id, currentDay_));
       }
     }
   };
