@@ -14,6 +14,8 @@
 
 #include "data/organization.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -43,6 +45,15 @@ namespace {
 TSeasonHooks seasonHooks;
 
 constexpr const char* kStagingFolder = "ORG.NEW";
+
+// Device, inode, size and change time of a file; zeros when it is missing.
+std::array<std::int64_t, 4> FileVersion(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return {};
+  return {static_cast<std::int64_t>(st.st_dev), static_cast<std::int64_t>(st.st_ino),
+          static_cast<std::int64_t>(st.st_size),
+          static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
+}
 
 std::string WithoutSlash(std::string path) {
   while (path.size() > 1 && path.back() == '/') path.pop_back();
@@ -502,19 +513,46 @@ void TOrganization::Save() {
 
 bool TOrganization::StageOrgDat(TFileTransaction& txn, const std::string& scratchDir) {
   if (!LoadNodes()) return false;
-  std::string records(record_.Bytes(), record_.Bytes() + TOrgNodeRec::kSize);
+  constexpr std::size_t kRec = TOrgNodeRec::kSize;
+  std::string records(record_.Bytes(), record_.Bytes() + kRec);
   for (TOrgNode* node : *allNodes_)
-    records.append(node->Record().Bytes(), node->Record().Bytes() + TOrgNodeRec::kSize);
+    records.append(node->Record().Bytes(), node->Record().Bytes() + kRec);
   if (records == committedRecords_) return true;
-  if (!WriteOrgDatTo(scratchDir)) return false;
   const std::string dir = WithoutSlash(DirPath());
-  for (const char* name : {"ORG.DAT", "ORG.I00"}) {
-    std::string built;
-    if (ReadRawFile(scratchDir + name, built) != 0) return false;
-    txn.WriteWhole(ResolvePathNoCase(dir + "/" + name).string(), built);
+  const std::string orgDat = ResolvePathNoCase(dir + "/ORG.DAT").string();
+
+  // The same nodes in the file this organization built: record n + 1 of
+  // ORG.DAT is node n, and ORG.I00 stays as it is.
+  bool sameNodes = orgDatLayout_ && records.size() == committedRecords_.size() &&
+                   FileVersion(orgDat) == orgDatVersion_;
+  for (std::size_t at = 0; sameNodes && at < records.size(); at += kRec)
+    sameNodes = records.compare(at, 2, committedRecords_, at, 2) == 0;
+  bool layout = sameNodes;
+  if (sameNodes) {
+    for (std::size_t at = 0; at < records.size(); at += kRec)
+      if (records.compare(at, kRec, committedRecords_, at, kRec) != 0)
+        txn.AddWrite(orgDat, static_cast<std::int64_t>(at + kRec), records.data() + at, kRec);
+  } else {
+    // Built in a scratch folder by the keyed file, then read back.
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::remove_all(scratchDir, ec);
+    fs::create_directory(scratchDir, ec);
+    std::string built[2];
+    bool ok = WriteOrgDatTo(scratchDir) && ReadRawFile(scratchDir + "ORG.DAT", built[0]) == 0 &&
+              ReadRawFile(scratchDir + "ORG.I00", built[1]) == 0;
+    fs::remove_all(scratchDir, ec);
+    if (!ok) return false;
+    txn.WriteWhole(orgDat, built[0]);
+    txn.WriteWhole(ResolvePathNoCase(dir + "/ORG.I00").string(), built[1]);
+    layout = built[0].size() == records.size() + kRec &&
+             built[0].compare(kRec, records.size(), records) == 0;
   }
-  txn.OnCommitted([this, records = std::move(records)](bool ok) {
-    if (ok) committedRecords_ = records;
+  txn.OnCommitted([this, records = std::move(records), layout, orgDat](bool ok) {
+    if (!ok) return;
+    committedRecords_ = records;
+    orgDatLayout_ = layout;
+    orgDatVersion_ = FileVersion(orgDat);
   });
   return true;
 }
@@ -537,9 +575,8 @@ void TOrganization::WriteFiles(bool withSeason) {
     if (statFiles_ && seasonHooks.flushStatFiles) seasonHooks.flushStatFiles(*statFiles_);
   }
   // Every change goes in as the pages that differ, so nothing but the live
-  // log is flushed; ORG.DAT and ORG.I00 are built in a scratch folder.
+  // log is flushed.
   const fs::path staging = orgDir / kStagingFolder;
-  fs::remove_all(staging, ec);
   TFileTransaction txn(orgDir.string());
   std::vector<TTeam*> staged;
   if (withSeason && teams_)
@@ -554,10 +591,7 @@ void TOrganization::WriteFiles(bool withSeason) {
 
   // Written even when the nodes were never read, so that a change to the
   // organization's own record (flags, name, rules) is kept.
-  fs::create_directory(staging, ec);
-  const bool built = StageOrgDat(txn, staging.string() + "/");
-  fs::remove_all(staging, ec);
-  if (!built) ReportFileError(dir + "ORG.DAT", rfIOError);
+  if (!StageOrgDat(txn, staging.string() + "/")) ReportFileError(dir + "ORG.DAT", rfIOError);
   // Before the durable point nothing changed; past it the recovery of the
   // next open completes the save from the journal.
   if (const std::uint16_t code = txn.Commit()) {

@@ -9,6 +9,7 @@
 // the organization whole. Removals of files wait in a list until the next
 // save.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -174,10 +175,12 @@ class TOrganization : public TOrgNode, public TScheduleOwner {
   // Writes ORG.DAT and ORG.I00 as they stand in memory into `dir` (a
   // staging folder, ending in '/'), for a commit of the caller's.
   bool WriteOrgDatTo(const std::string& dir) const;
-  // Adds the pages of ORG.DAT and ORG.I00 that differ from the files to
-  // `txn`, building them in `scratchDir` (ending in '/'; the caller clears
-  // it); nothing when the records are as this organization last committed
-  // them. False when they cannot be built.
+  // Adds what changed in ORG.DAT and ORG.I00 to `txn`: nothing when the
+  // records are as this organization last committed them; the changed
+  // records when the nodes are the same and the file is still the one it
+  // committed; else the pages that differ of both files, built in the
+  // scratch folder `scratchDir` (ending in '/'). False when they cannot be
+  // built.
   bool StageOrgDat(TFileTransaction& txn, const std::string& scratchDir);
 
   TPlayerCollection* Players() const;
@@ -235,8 +238,11 @@ class TOrganization : public TOrgNode, public TScheduleOwner {
   // point into them.
   std::vector<std::unique_ptr<TSchedule>> earlierSchedules_;
   TStatFiles* statFiles_ = nullptr;
-  // The records as ORG.DAT was last committed by this organization.
+  // The records as ORG.DAT was last committed by this organization, whether
+  // that file holds them in order after its header, and its version then.
   std::string committedRecords_;
+  bool orgDatLayout_ = false;
+  std::array<std::int64_t, 4> orgDatVersion_{};
 };
 
 // The buffered file stream on a file of an organization's directory. Stored

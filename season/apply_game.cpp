@@ -67,16 +67,12 @@ TCommitResult CommitGame(TOrganization& org, TSchedule& schedule, TStatFiles& st
   const fs::path dir = ResolvePathNoCase(fs::path(org.DirPath()).parent_path());
   const fs::path staging = dir / kApplyStagingFolder;
   if (RecoverJournal(dir.string()) != 0) return TCommitResult::failed;
-  std::error_code ec;
-  fs::remove_all(staging, ec);
-  if (!fs::create_directory(staging, ec)) return TCommitResult::failed;
 
   TCommitResult result = TCommitResult::failed;
   {
     TFileTransaction txn(dir.string());
     bool ok = stats.FlushInto(txn) && (status == nullptr || status->FlushInto(txn));
     ok = ok && schedule.StageInto(txn) && org.StageOrgDat(txn, staging.string() + "/");
-    fs::remove_all(staging, ec);
     if (ok) {
       const std::uint16_t code = txn.Commit();
       result = code == 0 ? TCommitResult::done
