@@ -658,8 +658,13 @@ TEST_F(ApplyGameTest, FinalAndSaveStoppedAnywhereLeaveTheFilesBeforeOrAfter) {
     for (const auto& entry : fs::directory_iterator(base))
       fs::copy(entry.path(), dir() / entry.path().filename(), fs::copy_options::recursive);
     const Files start = files();
+    // As a running program holds the organization: saved once, so that the
+    // next writes are of the records and games that change.
     Reload();
     org_ = FindOrg(orgNumber_);
+    org_->MarkModified();
+    Disk().SaveChanges();
+    EXPECT_EQ(files(), start);
     return start;
   };
   auto final = [&] {
