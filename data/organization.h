@@ -6,8 +6,8 @@
 // attaches.
 //
 // Nodes are read from ORG.DAT on the first node query and kept; Save writes
-// the organization whole. Removals of files wait in a list until the next
-// save.
+// what changed in the organization's files. Removals of files wait in a list
+// until the next save.
 
 #include <array>
 #include <cstdint>

@@ -310,8 +310,7 @@ bool TSchedule::Patch(TFileTransaction& txn, const std::string& path, TStoredIma
                  out.bytes.size() - tailFrom);
   if (out.bytes.size() != image_.bytes.size())
     txn.SetFileSize(path, static_cast<std::int64_t>(out.bytes.size()));
-  out.index = image_.index;
-  return true;
+  return true;  // the games keep their places in the list: the index stays
 }
 
 bool TSchedule::StageInto(TFileTransaction& txn) {
@@ -321,7 +320,8 @@ bool TSchedule::StageInto(TFileTransaction& txn) {
   const std::string path = ResolvePathNoCase(dir + kFileName).string();
   const bool sameFile = image_.valid && FileIdentity(path) == image_.file;
   auto next = std::make_shared<TStoredImage>();
-  if (!sameFile || !Patch(txn, path, *next)) {
+  const bool patched = sameFile && Patch(txn, path, *next);
+  if (!patched) {
     next = std::make_shared<TStoredImage>();
     TMemoryStream s;
     s.WriteU16(kRegSchedule);
@@ -351,9 +351,10 @@ bool TSchedule::StageInto(TFileTransaction& txn) {
     txn.SetFileSize(name, static_cast<std::int64_t>(data.size()));
     held.push_back(name);
   }
-  txn.OnCommitted([this, next, path, held = std::move(held)](bool ok) {
+  txn.OnCommitted([this, next, path, patched, held = std::move(held)](bool ok) {
     if (!ok) return;
     for (const std::string& name : held) heldBoxscores_.erase(name);
+    if (patched) next->index = std::move(image_.index);
     image_ = std::move(*next);
     image_.file = FileIdentity(path);
     image_.valid = image_.file[2] == static_cast<std::int64_t>(image_.bytes.size());
