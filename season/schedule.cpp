@@ -185,7 +185,8 @@ void TSchedule::StoreParts(TStream& s, std::vector<TStoredGame>* games) const {
       const std::int64_t at = s.GetPos();
       s.Put(ref);
       if (games != nullptr && s.Ok())
-        games->push_back({ref, static_cast<std::size_t>(at), static_cast<std::size_t>(s.GetPos() - at)});
+        games->push_back(
+            {ref, static_cast<std::size_t>(at), static_cast<std::size_t>(s.GetPos() - at)});
       ++count;
     }
   }
@@ -304,7 +305,8 @@ bool TSchedule::Patch(TFileTransaction& txn, const std::string& path, TStoredIma
     writes.emplace_back(kCurrentDayOffset, 2);
   }
   for (const auto& [at, length] : writes)
-    if (at < tailFrom) txn.AddWrite(path, static_cast<std::int64_t>(at), out.bytes.data() + at, length);
+    if (at < tailFrom)
+      txn.AddWrite(path, static_cast<std::int64_t>(at), out.bytes.data() + at, length);
   if (tailFrom < out.bytes.size())
     txn.AddWrite(path, static_cast<std::int64_t>(tailFrom), out.bytes.data() + tailFrom,
                  out.bytes.size() - tailFrom);
