@@ -5,13 +5,16 @@
 //   T<id>RS.ORG        a team's roster (team.cpp)
 //   T<id>LU.ORG        a team's lineups (lineup_list.cpp)
 //   season files       SCHEDULE.ORG, boxscores, statistics, player status
-// A save stages the organization's own files in the folder ORG.NEW/ and puts
-// them in place together with one journaled commit (platform/journal.h).
+// A save builds ORG.DAT and ORG.I00 in the folder ORG.NEW/ and puts the pages
+// of the organization's own files that changed in place together with one
+// journaled commit (platform/journal.h).
 //
 // Stream form of an organization: the data disk's stream form (its
 // directory name as a text), then the organization number (u16).
 
 #include "data/organization.h"
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -42,6 +45,15 @@ namespace {
 TSeasonHooks seasonHooks;
 
 constexpr const char* kStagingFolder = "ORG.NEW";
+
+// Device, inode, size and change time of a file; zeros when it is missing.
+std::array<std::int64_t, 4> FileVersion(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return {};
+  return {static_cast<std::int64_t>(st.st_dev), static_cast<std::int64_t>(st.st_ino),
+          static_cast<std::int64_t>(st.st_size),
+          static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
+}
 
 std::string WithoutSlash(std::string path) {
   while (path.size() > 1 && path.back() == '/') path.pop_back();
@@ -499,6 +511,52 @@ void TOrganization::Save() {
   ClearModified();
 }
 
+bool TOrganization::StageOrgDat(TFileTransaction& txn, const std::string& scratchDir) {
+  if (!LoadNodes()) return false;
+  constexpr std::size_t kRec = TOrgNodeRec::kSize;
+  std::string records(record_.Bytes(), record_.Bytes() + kRec);
+  for (TOrgNode* node : *allNodes_)
+    records.append(node->Record().Bytes(), node->Record().Bytes() + kRec);
+  if (records == committedRecords_) return true;
+  const std::string dir = WithoutSlash(DirPath());
+  const std::string orgDat = ResolvePathNoCase(dir + "/ORG.DAT").string();
+
+  // The same nodes in the file this organization built: record n + 1 of
+  // ORG.DAT is node n, and ORG.I00 stays as it is.
+  bool sameNodes = orgDatLayout_ && records.size() == committedRecords_.size() &&
+                   FileVersion(orgDat) == orgDatVersion_;
+  for (std::size_t at = 0; sameNodes && at < records.size(); at += kRec)
+    sameNodes = records.compare(at, 2, committedRecords_, at, 2) == 0;
+  bool layout = sameNodes;
+  if (sameNodes) {
+    for (std::size_t at = 0; at < records.size(); at += kRec)
+      if (records.compare(at, kRec, committedRecords_, at, kRec) != 0)
+        txn.AddWrite(orgDat, static_cast<std::int64_t>(at + kRec), records.data() + at, kRec);
+  } else {
+    // Built in a scratch folder by the keyed file, then read back.
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::remove_all(scratchDir, ec);
+    fs::create_directory(scratchDir, ec);
+    std::string built[2];
+    bool ok = WriteOrgDatTo(scratchDir) && ReadRawFile(scratchDir + "ORG.DAT", built[0]) == 0 &&
+              ReadRawFile(scratchDir + "ORG.I00", built[1]) == 0;
+    fs::remove_all(scratchDir, ec);
+    if (!ok) return false;
+    txn.WriteWhole(orgDat, built[0]);
+    txn.WriteWhole(ResolvePathNoCase(dir + "/ORG.I00").string(), built[1]);
+    layout = built[0].size() == records.size() + kRec &&
+             built[0].compare(kRec, records.size(), records) == 0;
+  }
+  txn.OnCommitted([this, records = std::move(records), layout, orgDat](bool ok) {
+    if (!ok) return;
+    committedRecords_ = records;
+    orgDatLayout_ = layout;
+    orgDatVersion_ = FileVersion(orgDat);
+  });
+  return true;
+}
+
 void TOrganization::WriteFiles(bool withSeason) {
   const std::string dir = DirPath();
   if (dir.empty()) return;
@@ -507,44 +565,39 @@ void TOrganization::WriteFiles(bool withSeason) {
   std::error_code ec;
   fs::create_directory(orgDir, ec);  // usually there already
 
-  // The organization's own files are staged, then replaced in one commit.
-  const fs::path staging = orgDir / kStagingFolder;
-  // An incomplete commit of an earlier save still needs its staged files.
+  // An incomplete commit of an earlier save is completed first.
   if (const std::uint16_t code = RecoverJournal(orgDir.string())) {
     ReportFileError(dir + "ORG.DAT", code);
     return;
   }
-  fs::remove_all(staging, ec);
-  fs::create_directory(staging, ec);
-  const std::string stagingDir = staging.string() + "/";
+  if (withSeason) {
+    if (schedule_) schedule_->FlushStatusFile();
+    if (statFiles_ && seasonHooks.flushStatFiles) seasonHooks.flushStatFiles(*statFiles_);
+  }
+  // Every change goes in as the pages that differ, so nothing but the live
+  // log is flushed.
+  const fs::path staging = orgDir / kStagingFolder;
   TFileTransaction txn(orgDir.string());
   std::vector<TTeam*> staged;
   if (withSeason && teams_)
     for (TOrgNode* node : *teams_) {
       auto* team = static_cast<TTeam*>(node);
       if (!team->IsModified()) continue;
-      team->StageFiles(stagingDir, txn);
+      team->StageFiles(txn);
       staged.push_back(team);
     }
-  if (withSeason) {
-    if (schedule_) schedule_->Save();
-    if (statFiles_ && seasonHooks.flushStatFiles) seasonHooks.flushStatFiles(*statFiles_);
-  }
+  if (withSeason && schedule_ && schedule_->IsModified() && !schedule_->StageInto(txn))
+    ReportFileError(dir + TSchedule::kFileName, rfIOError);
 
   // Written even when the nodes were never read, so that a change to the
   // organization's own record (flags, name, rules) is kept.
-  if (!WriteOrgDatTo(stagingDir)) ReportFileError(dir + "ORG.DAT", rfIOError);
-  txn.ReplaceFile(ResolvePathNoCase(orgDir / "ORG.DAT").string(), stagingDir + "ORG.DAT");
-  txn.ReplaceFile(ResolvePathNoCase(orgDir / "ORG.I00").string(), stagingDir + "ORG.I00");
-  const std::uint16_t code = txn.Commit();
-  if (code != 0) {
-    // Before the durable point nothing changed; past it the recovery of the
-    // next open completes the save from the staged files, which stay.
-    if (!txn.Durable()) fs::remove_all(staging, ec);
+  if (!StageOrgDat(txn, staging.string() + "/")) ReportFileError(dir + "ORG.DAT", rfIOError);
+  // Before the durable point nothing changed; past it the recovery of the
+  // next open completes the save from the journal.
+  if (const std::uint16_t code = txn.Commit()) {
     ReportFileError(dir + "ORG.DAT", code);
     return;
   }
-  fs::remove_all(staging, ec);
   for (TTeam* team : staged) team->ClearModified();
 }
 

@@ -6,9 +6,10 @@
 // attaches.
 //
 // Nodes are read from ORG.DAT on the first node query and kept; Save writes
-// the organization whole. Removals of files wait in a list until the next
-// save.
+// what changed in the organization's files. Removals of files wait in a list
+// until the next save.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -30,6 +31,7 @@ class TPlayerCollection;
 class TSchedule;   // season/
 class TStatFiles;  // season/
 class TTeam;
+class TFileTransaction;
 
 // Every player on a team of the organization, as player number << 16 | team
 // id (low word, unsigned), sorted as signed 32-bit values, each once.
@@ -164,14 +166,22 @@ class TOrganization : public TOrgNode, public TScheduleOwner {
                  std::string_view abbreviation);
 
   // When modified: pending removals, then the teams' files, the schedule,
-  // the statistics files and ORG.DAT with ORG.I00. The organization's own
-  // files land together: a crash leaves the old set or the new one.
+  // the statistics files and ORG.DAT with ORG.I00, each as the pages that
+  // changed. The organization's own files land together in one journaled
+  // commit: a crash leaves the old set or the new one.
   void Save();
   // Rewrites ORG.DAT and ORG.I00 (loading the nodes first when needed).
   void WriteOrgDat();
   // Writes ORG.DAT and ORG.I00 as they stand in memory into `dir` (a
   // staging folder, ending in '/'), for a commit of the caller's.
   bool WriteOrgDatTo(const std::string& dir) const;
+  // Adds what changed in ORG.DAT and ORG.I00 to `txn`: nothing when the
+  // records are as this organization last committed them; the changed
+  // records when the nodes are the same and the file is still the one it
+  // committed; else the pages that differ of both files, built in the
+  // scratch folder `scratchDir` (ending in '/'). False when they cannot be
+  // built.
+  bool StageOrgDat(TFileTransaction& txn, const std::string& scratchDir);
 
   TPlayerCollection* Players() const;
   TPlayer* PlayerByNumber(std::uint16_t number) const;
@@ -208,8 +218,9 @@ class TOrganization : public TOrgNode, public TScheduleOwner {
   TOrganization(TDataDisk* disk, std::uint16_t number, const TOrgNodeRec& record);
 
   void FreeNodeLists();
-  // Stages the changed teams' files (withSeason: and saves the schedule and
-  // statistics files), then ORG.DAT and ORG.I00, and commits them together.
+  // Stages the changed teams' files (withSeason: and the schedule, after the
+  // statistics and status files are flushed), then ORG.DAT and ORG.I00, and
+  // commits them together.
   void WriteFiles(bool withSeason);
 
   TDataDisk* disk_ = nullptr;
@@ -227,6 +238,11 @@ class TOrganization : public TOrgNode, public TScheduleOwner {
   // point into them.
   std::vector<std::unique_ptr<TSchedule>> earlierSchedules_;
   TStatFiles* statFiles_ = nullptr;
+  // The records as ORG.DAT was last committed by this organization, whether
+  // that file holds them in order after its header, and its version then.
+  std::string committedRecords_;
+  bool orgDatLayout_ = false;
+  std::array<std::int64_t, 4> orgDatVersion_{};
 };
 
 // The buffered file stream on a file of an organization's directory. Stored

@@ -20,6 +20,7 @@
 #include "data/division.h"
 #include "data/league.h"
 #include "data/lineup_list.h"
+#include "data/open_files.h"
 #include "data/organization.h"
 #include "data/player.h"
 #include "data/player_collection.h"
@@ -282,17 +283,36 @@ void TTeam::Save() {
   ClearModified();
 }
 
-void TTeam::StageFiles(const std::string& stagingDir, TFileTransaction& txn) {
+namespace {
+
+// A memory stream bound to a data disk, so that stored players find it.
+class TDiskMemoryStream : public TMemoryStream, public TDataDiskBinding {
+ public:
+  explicit TDiskMemoryStream(TDataDisk* disk) : disk_(disk) {}
+  TDataDisk* BoundDataDisk() const override { return disk_; }
+
+ private:
+  TDataDisk* disk_;
+};
+
+}  // namespace
+
+void TTeam::StageFiles(TFileTransaction& txn) {
   if (org_ == nullptr) return;
-  if (roster_) {
-    const std::string staged = stagingDir + FileName("RS", false) + ".ORG";
-    WriteRoster(staged, false);
-    txn.ReplaceFile(ResolvePathNoCase(FileName("RS", true)).string(), staged);
-  }
+  // Whole files into the commit: only the pages that differ from the file
+  // on the disk are written, so an unchanged file costs nothing.
+  auto stage = [&](std::string_view kind, auto&& store) {
+    const std::string path = FileName(kind, true);
+    if (path.empty()) return;
+    TDiskMemoryStream s(DataDisk());
+    store(s);
+    if (!s.Ok()) ReportFileError(path, dosWriteFault);
+    txn.WriteWhole(ResolvePathNoCase(path).string(), s.Data());
+  };
+  if (roster_) stage("RS", [&](TStream& s) { roster_->Store(s); });
   if (lineups_) {
-    const std::string staged = stagingDir + FileName("LU", false) + ".ORG";
-    WriteLineups(staged, false);
-    txn.ReplaceFile(ResolvePathNoCase(FileName("LU", true)).string(), staged);
+    RegisterLineupTypes();
+    stage("LU", [&](TStream& s) { s.Put(lineups_.get()); });
   }
 }
 

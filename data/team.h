@@ -97,10 +97,11 @@ class TTeam : public TOrgNode {
   // When modified: the roster file (when read) and the lineup file, each in
   // place of the old one; then not modified.
   void Save();
-  // Writes the team's changed files into `stagingDir` and adds their
-  // replacements to `txn` (an organization's save). Write errors end the
-  // program through ReportFileError before anything is replaced.
-  void StageFiles(const std::string& stagingDir, TFileTransaction& txn);
+  // Adds the pages of the roster and lineup files (those read) that differ
+  // from the files on the disk to `txn` (an organization's save). A file
+  // that cannot be built ends the program through ReportFileError before
+  // anything is written.
+  void StageFiles(TFileTransaction& txn);
 
   // A team that has never been saved: an empty roster and no lineups, so
   // that files left by a deleted team of the same id are not taken over.

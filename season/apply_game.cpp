@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -27,17 +26,6 @@ namespace kt {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The whole file, or nullopt when it cannot be read.
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-  TRawFile file;
-  if (file.Open(path, TRawFile::kRead) != 0) return std::nullopt;
-  const std::int64_t size = file.Size();
-  if (size < 0) return std::nullopt;
-  std::string data(static_cast<std::size_t>(size), '\0');
-  if (file.ReadAt(0, data.data(), data.size()) != size) return std::nullopt;
-  return data;
-}
 
 // What an apply changed in memory, to be undone when it does not land.
 struct TUndo {
@@ -71,32 +59,21 @@ bool DifferentLeagues(const TOrganization& org, const TTeam& a, const TTeam& b) 
 enum class TCommitResult { failed, done, incomplete };
 
 // Writes every change of the apply in one commit: the statistics and status
-// pages, and the pages of SCHEDULE.ORG, ORG.DAT and ORG.I00 that changed
-// (the journal holds them all, so nothing staged has to outlive the call).
+// pages, the stored bytes of the game in SCHEDULE.ORG and the pages of
+// ORG.DAT and ORG.I00 that changed (the journal holds them all, so nothing
+// staged has to outlive the call).
 TCommitResult CommitGame(TOrganization& org, TSchedule& schedule, TStatFiles& stats,
                          TPlayerStatusFile* status) {
   const fs::path dir = ResolvePathNoCase(fs::path(org.DirPath()).parent_path());
   const fs::path staging = dir / kApplyStagingFolder;
   if (RecoverJournal(dir.string()) != 0) return TCommitResult::failed;
-  std::error_code ec;
-  fs::remove_all(staging, ec);
-  if (!fs::create_directory(staging, ec)) return TCommitResult::failed;
 
   TCommitResult result = TCommitResult::failed;
   {
     TFileTransaction txn(dir.string());
     bool ok = stats.FlushInto(txn) && (status == nullptr || status->FlushInto(txn));
-    const std::string data = schedule.StoredForm();
-    ok = ok && !data.empty() && org.WriteOrgDatTo(staging.string() + "/");
-    const std::optional<std::string> orgDat =
-        ok ? ReadWholeFile((staging / "ORG.DAT").string()) : std::nullopt;
-    const std::optional<std::string> orgIndex =
-        ok ? ReadWholeFile((staging / "ORG.I00").string()) : std::nullopt;
-    fs::remove_all(staging, ec);
-    if (orgDat && orgIndex) {
-      txn.WriteWhole((dir / TSchedule::kFileName).string(), data);
-      txn.WriteWhole((dir / "ORG.DAT").string(), *orgDat);
-      txn.WriteWhole((dir / "ORG.I00").string(), *orgIndex);
+    ok = ok && schedule.StageInto(txn) && org.StageOrgDat(txn, staging.string() + "/");
+    if (ok) {
       const std::uint16_t code = txn.Commit();
       result = code == 0 ? TCommitResult::done
                : txn.Durable() ? TCommitResult::incomplete
@@ -179,7 +156,7 @@ TApplyOutcome ApplyGameResult(TSchedule& schedule, std::int16_t homeTeamId, int 
   result->SetApplied(true);
   org->SetFlags(ofStatistics);
   if (DifferentLeagues(*org, *visitor, *home)) org->SetFlags(ofILStatistics);
-  schedule.Changed();
+  schedule.GameChanged(homeTeamId, day);
 
   switch (CommitGame(*org, schedule, *stats, status)) {
     case TCommitResult::failed:

@@ -32,8 +32,9 @@ enum class TApplyOutcome {
 TApplyOutcome ApplyGameResult(TSchedule& schedule, std::int16_t homeTeamId, int day, int g);
 
 // Name of the folder below the organization directory in which an apply
-// builds ORG.DAT and ORG.I00 as scratch files before their changed pages go
-// into its commit; left over only by a crash, and cleared by the next apply.
+// builds ORG.DAT and ORG.I00 as scratch files, when their nodes changed,
+// before their changed pages go into its commit; left over only by a crash,
+// and cleared the next time they are built there.
 inline constexpr const char* kApplyStagingFolder = "GAME.NEW";
 
 // Installs ApplyGameResult as the schedule's applyResult hook, keeping the

@@ -11,10 +11,15 @@
 //   u16       game count n
 //   n times   day (i16), the visitor's TGameRef (1235) carrying its TGame
 //             (1234); by team schedule in ascending team id, days ascending
-// The file is replaced whole through a temporary file and a rename.
+// The file is written through the journal (platform/journal.h): whole, as the
+// pages that differ from the file, the first time a schedule writes it or
+// after changes beyond games and the current day; after that as the stored
+// bytes of the games that changed (from the first whose length changed to
+// the end of the file) and the current day.
 
 #include "season/schedule.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -44,10 +49,6 @@ TScheduleHooks& Hooks() {
   static TScheduleHooks hooks;
   return hooks;
 }
-
-bool ValidGame(int g) { return g == 1 || g == 2; }
-
-int Modulo(int a, int n) { return ((a % n) + n) % n; }
 
 bool IsDate(const TDate& d) {
   return d.month >= 1 && d.month <= 12 && d.year >= 1800 && d.year <= 2999 && d.day >= 1 &&
@@ -96,236 +97,25 @@ bool ReadWholeFile(const std::string& path, std::string& data, int& code) {
   return !failed;
 }
 
-std::string Digits(int value, int width) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%0*d", width, value);
-  return buf;
+// What tells a file's version apart: device, inode, size and change time;
+// all zero when there is no file.
+std::array<std::int64_t, 4> FileIdentity(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return {};
+  return {static_cast<std::int64_t>(st.st_dev), static_cast<std::int64_t>(st.st_ino),
+          static_cast<std::int64_t>(st.st_size),
+          static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
 }
+
+constexpr std::size_t kComparePage = 4096;
+// Where the current day lies in the stored form: after the registration
+// number and the settings.
+constexpr std::size_t kCurrentDayOffset = 2 + TScheduleSettings::kSize;
 
 }  // namespace
 
 void SetScheduleHooks(const TScheduleHooks& hooks) { Hooks() = hooks; }
 const TScheduleHooks& ScheduleHooks() { return Hooks(); }
-
-// ---- TScheduleSettings ----
-
-TScheduleSettings TScheduleSettings::Defaults() {
-  TScheduleSettings s;
-  const std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  if (::localtime_r(&now, &tm) != nullptr)
-    s.SetStartDate(MakeDate(tm.tm_mday, tm.tm_mon + 1, tm.tm_year + 1900));
-  s.SetGamesPerTeam(162);
-  s.SetRoleBaseGames(162);
-  return s;
-}
-
-std::uint16_t TScheduleSettings::SeasonLength() const { return LoadU16(&bytes[4]); }
-void TScheduleSettings::SetSeasonLength(std::uint16_t days) { StoreU16(&bytes[4], days); }
-std::uint16_t TScheduleSettings::GamesPerTeam() const { return LoadU16(&bytes[7]); }
-void TScheduleSettings::SetGamesPerTeam(std::uint16_t v) { StoreU16(&bytes[7], v); }
-std::uint16_t TScheduleSettings::RoleBaseGames() const { return LoadU16(&bytes[12]); }
-void TScheduleSettings::SetRoleBaseGames(std::uint16_t v) { StoreU16(&bytes[12], v); }
-
-// ---- TTeamSchedule ----
-
-TTeamSchedule::TTeamSchedule(std::int16_t teamId) : teamId_(teamId) { days_.reserve(100); }
-
-TTeamSchedule::~TTeamSchedule() = default;
-
-std::unique_ptr<TTeamSchedule> TTeamSchedule::Load(TStream& s) {
-  auto ts = std::make_unique<TTeamSchedule>(s.ReadI16());
-  ts->manager_ = s.Get<TManagerFile>();
-  ts->rotation_ = s.Get<TLineupCollection>();
-  ts->vsRight_ = s.Get<TLineupCollection>();
-  ts->vsLeft_ = s.Get<TLineupCollection>();
-  if (!s.Ok()) return nullptr;
-  return ts;
-}
-
-void TTeamSchedule::Store(TStream& s) const {
-  s.WriteI16(teamId_);
-  s.Put(manager_.get());
-  s.Put(rotation_.get());
-  s.Put(vsRight_.get());
-  s.Put(vsLeft_.get());
-}
-
-TGameSlot* TTeamSchedule::EntryAt(int day) const {
-  if (day < 0 || day >= DayCount()) return nullptr;
-  return days_[static_cast<std::size_t>(day)].get();
-}
-
-TGame* TTeamSchedule::GameAt(bool& isReference, std::int16_t& gameNumber, int day) const {
-  isReference = false;
-  gameNumber = -1;
-  TGameSlot* entry = EntryAt(day);
-  return entry ? entry->GetGame(isReference, gameNumber) : nullptr;
-}
-
-const TManagerFile* TTeamSchedule::ManagerFor(int day, int g) const {
-  const TGameSlot* entry = EntryAt(day);
-  if (entry == nullptr) return nullptr;
-  if (const TManagerFile* m = entry->ManagerOverride(g)) return m;
-  return manager_.get();
-}
-
-const TObject* TTeamSchedule::LineupOverride(int day, int g) const {
-  const TGameSlot* entry = EntryAt(day);
-  return entry ? entry->LineupOverride(g) : nullptr;
-}
-
-TObject* TTeamSchedule::StarterFor(int day, int g) const {
-  const TGameSlot* entry = EntryAt(day);
-  if (entry == nullptr || !rotation_ || rotation_->Count() == 0) return nullptr;
-  return rotation_->At(Modulo(g + entry->GameNumber() - 1, rotation_->Count()));
-}
-
-TObject* TTeamSchedule::LineupFor(int hand, int day, int g) const {
-  const TGameSlot* entry = EntryAt(day);
-  if (entry == nullptr) return nullptr;
-  auto hasItems = [](const std::unique_ptr<TLineupCollection>& list) {
-    return list && list->Count() > 0;
-  };
-  const TLineupCollection* list = nullptr;
-  if (hand != 0)
-    list = hasItems(vsLeft_) ? vsLeft_.get() : vsRight_.get();
-  else
-    list = hasItems(vsRight_) ? vsRight_.get() : vsLeft_.get();
-  if (list == nullptr || list->Count() == 0) return nullptr;
-  return list->At(Modulo(g + entry->GameNumber() - 1, list->Count()));
-}
-
-std::uint8_t TTeamSchedule::GameStatus(int day, int g) const {
-  const TGameSlot* entry = EntryAt(day);
-  return entry ? entry->GetStatus(g) : gsNone;
-}
-
-void TTeamSchedule::SetGameStatus(int day, int g, std::uint8_t status) {
-  if (TGameSlot* entry = EntryAt(day)) entry->SetStatus(g, status);
-}
-
-TGameResult* TTeamSchedule::GameResult(int day, int g) const {
-  const TGameSlot* entry = EntryAt(day);
-  return entry ? entry->GetResult(g) : nullptr;
-}
-
-bool TTeamSchedule::PutGame(int day, std::unique_ptr<TGameSlot> entry) {
-  if (!entry || day < 0) return false;
-  if (day >= DayCount()) days_.resize(static_cast<std::size_t>(day) + 1);
-  if (days_[static_cast<std::size_t>(day)]) return false;
-  days_[static_cast<std::size_t>(day)] = std::move(entry);
-  Renumber(day);
-  return true;
-}
-
-void TTeamSchedule::RemoveGame(int day) {
-  if (day < 0 || day >= DayCount()) return;
-  days_[static_cast<std::size_t>(day)].reset();
-  Renumber(day);
-}
-
-void TTeamSchedule::Renumber(int day) {
-  auto numbersTaken = [](TGameSlot* entry) {
-    bool isRef = false;
-    std::int16_t number = 0;
-    TGame* game = entry->GetGame(isRef, number);
-    return game && game->IsDoubleheader() ? 2 : 1;
-  };
-  int next = 0;
-  int from = 0;
-  for (int d = std::min(day, DayCount()) - 1; d >= 0; --d) {
-    TGameSlot* entry = days_[static_cast<std::size_t>(d)].get();
-    if (entry != nullptr && entry->GameNumber() >= 0) {
-      next = entry->GameNumber() + numbersTaken(entry);
-      from = d + 1;
-      break;
-    }
-  }
-  for (int d = from; d < DayCount(); ++d) {
-    TGameSlot* entry = days_[static_cast<std::size_t>(d)].get();
-    if (entry == nullptr) continue;
-    entry->SetGameNumber(static_cast<std::int16_t>(next));
-    next += numbersTaken(entry);
-  }
-}
-
-int TTeamSchedule::CountOpenFrom(int day) const {
-  if (day < 0) return 0;
-  int count = 0;
-  for (int d = day; d < DayCount(); ++d) {
-    auto* game = dynamic_cast<TGame*>(days_[static_cast<std::size_t>(d)].get());
-    if (game == nullptr) continue;
-    for (int g = 1; g <= (game->IsDoubleheader() ? 2 : 1); ++g) {
-      const std::uint8_t s = game->GetStatus(g);
-      const TGameResult* result = game->GetResult(g);
-      if (s == gsUnplayed || s == gsWaiting || s == gsInProgress ||
-          result == nullptr || !result->Applied())
-        ++count;
-    }
-  }
-  return count;
-}
-
-int TTeamSchedule::DaysInUse() const {
-  for (int d = DayCount() - 1; d >= 0; --d)
-    if (days_[static_cast<std::size_t>(d)]) return d + 1;
-  return 1;
-}
-
-void TTeamSchedule::SetLists(std::unique_ptr<TManagerFile> manager,
-                             std::unique_ptr<TLineupCollection> rotation,
-                             std::unique_ptr<TLineupCollection> vsRight,
-                             std::unique_ptr<TLineupCollection> vsLeft) {
-  manager_ = std::move(manager);
-  rotation_ = std::move(rotation);
-  vsRight_ = std::move(vsRight);
-  vsLeft_ = std::move(vsLeft);
-}
-
-void TTeamSchedule::ClearAllResults() {
-  for (auto& entry : days_)
-    if (entry) entry->ClearResults();
-}
-
-void TTeamSchedule::ResolveLists(const TScheduleOwner& owner) {
-  if (!owner.HasLineups(teamId_)) return;
-  for (TLineupCollection* list : {rotation_.get(), vsRight_.get(), vsLeft_.get()}) {
-    if (list == nullptr) continue;
-    for (int i = 0; i < list->Count(); ++i) {
-      const auto* named = dynamic_cast<const TNamedObject*>(list->At(i));
-      if (named == nullptr || named->Name().empty() || named->Name()[0] == '$') continue;
-      std::unique_ptr<TObject> fresh = owner.CloneLineup(teamId_, named->Name());
-      auto* lineup = dynamic_cast<TLineup*>(fresh.get());
-      if (list->OwnsItems() && lineup != nullptr) {
-        fresh.release();
-        list->AtPut(i, lineup);
-      } else {
-        list->AtPut(i, nullptr);
-      }
-    }
-  }
-}
-
-// ---- TTeamScheduleList ----
-
-TTeamSchedule* TTeamScheduleList::Find(std::int16_t teamId) const {
-  int i = 0;
-  return Search(teamId, i) ? At(i) : nullptr;
-}
-
-std::unique_ptr<TTeamScheduleList> TTeamScheduleList::Load(TStream& s) {
-  auto loaded = std::make_unique<TTeamScheduleList>();
-  if (!loaded->LoadItems(s)) return nullptr;
-  // The stored order is taken again by key, so that a damaged file cannot
-  // leave the list out of order; a second schedule of one team is dropped.
-  auto list = std::make_unique<TTeamScheduleList>();
-  while (loaded->Count() > 0) {
-    std::unique_ptr<TTeamSchedule> ts = loaded->Detach(0);
-    if (ts) list->Insert(std::move(ts));
-  }
-  return list;
-}
 
 // ---- TSchedule ----
 
@@ -378,7 +168,9 @@ std::unique_ptr<TSchedule> TSchedule::Load(TStream& s) {
   return schedule;
 }
 
-void TSchedule::Store(TStream& s) const {
+void TSchedule::Store(TStream& s) const { StoreParts(s, nullptr); }
+
+void TSchedule::StoreParts(TStream& s, std::vector<TStoredGame>* games) const {
   s.Write(settings_.bytes.data(), TScheduleSettings::kSize);
   s.WriteI16(currentDay_);
   s.Put(teams_.get());
@@ -390,7 +182,11 @@ void TSchedule::Store(TStream& s) const {
       const auto* ref = dynamic_cast<const TGameRef*>(ts->EntryAt(d));
       if (ref == nullptr || ref->Game() == nullptr) continue;
       s.WriteI16(static_cast<std::int16_t>(d));
+      const std::int64_t at = s.GetPos();
       s.Put(ref);
+      if (games != nullptr && s.Ok())
+        games->push_back(
+            {ref, static_cast<std::size_t>(at), static_cast<std::size_t>(s.GetPos() - at)});
       ++count;
     }
   }
@@ -414,10 +210,18 @@ std::unique_ptr<TSchedule> TSchedule::Attach(TScheduleOwner& owner) {
     const std::string path = ResolvePathNoCase(dir + kFileName).string();
     std::string data;
     int code = 0;
+    const std::array<std::int64_t, 4> file = FileIdentity(path);
     if (ReadWholeFile(path, data, code)) {
       TScheduleStream s(data, &owner, path);
       std::unique_ptr<TSchedule> schedule = s.Get<TSchedule>();
-      if (s.Ok() && schedule) return schedule;
+      if (s.Ok() && schedule) {
+        // What a later write compares with, when the file is still this one.
+        TStoredImage& image = schedule->image_;
+        image.valid = !JournalReader() && file[2] == static_cast<std::int64_t>(data.size());
+        image.bytes = std::move(data);
+        image.file = file;
+        return schedule;
+      }
     } else if (code != dosFileNotFound && code != dosPathNotFound) {
       ReportFileError(path, static_cast<std::uint16_t>(code));
     }
@@ -441,22 +245,147 @@ bool TSchedule::IsStoredForm(std::string_view data, TScheduleOwner& owner) {
 }
 
 void TSchedule::Save() {
-  if (Hooks().flushStatusFile) Hooks().flushStatusFile(*this);
+  FlushStatusFile();
   if (!modified_ || owner_ == nullptr) return;
   const std::string dir = owner_->DirPath();
   if (dir.empty()) return;
   const std::string path = ResolvePathNoCase(dir + kFileName).string();
-  const std::string data = StoredForm();
-  if (data.empty()) ReportFileError(path, dosWriteFault);
-  if (std::error_code ec = ReplaceFileAtomically(path, data))
-    ReportFileError(path, static_cast<std::uint16_t>(DosCodeFromErrno(ec.value(), path, dosWriteFault)));
+  TFileTransaction txn(ResolvePathNoCase(dir).string());
+  if (!StageInto(txn)) ReportFileError(path, dosWriteFault);
+  const std::uint16_t code = txn.Commit();
+  // Past the durable point the recovery of the next open completes it.
+  if (code != 0) ReportFileError(path, code);
   modified_ = false;
+}
+
+void TSchedule::FlushStatusFile() {
+  if (Hooks().flushStatusFile) Hooks().flushStatusFile(*this);
+}
+
+bool TSchedule::Patch(TFileTransaction& txn, const std::string& path, TStoredImage& out) const {
+  if (restructured_ || !image_.valid || image_.games.empty()) return false;
+  // Every game changed, in file order.
+  std::vector<std::size_t> changed;
+  for (const TGame* game : changedGames_) {
+    auto it = image_.index.find(game);
+    if (it == image_.index.end() || image_.games[it->second].ref->Game() != game) return false;
+    changed.push_back(it->second);
+  }
+  std::sort(changed.begin(), changed.end());
+  out.bytes = image_.bytes;
+  out.games = image_.games;
+  std::size_t tailFrom = out.bytes.size();  // written from here to the end
+  std::vector<std::pair<std::size_t, std::size_t>> writes;
+  std::ptrdiff_t shift = 0;
+  std::size_t next = 0;  // games before it have their offsets shifted
+  for (std::size_t i : changed) {
+    for (; next <= i; ++next) out.games[next].offset += shift;
+    TStoredGame& g = out.games[i];
+    TMemoryStream m;
+    m.Put(g.ref);
+    if (!m.Ok()) return false;
+    const std::string& bytes = m.Data();
+    if (bytes.size() == g.length) {
+      if (out.bytes.compare(g.offset, g.length, bytes) != 0) {
+        out.bytes.replace(g.offset, g.length, bytes);
+        if (g.offset < tailFrom) writes.emplace_back(g.offset, g.length);
+      }
+      continue;
+    }
+    out.bytes.replace(g.offset, g.length, bytes);
+    tailFrom = std::min(tailFrom, g.offset);
+    shift += static_cast<std::ptrdiff_t>(bytes.size()) - static_cast<std::ptrdiff_t>(g.length);
+    g.length = bytes.size();
+  }
+  for (; next < out.games.size(); ++next) out.games[next].offset += shift;
+  if (dayChanged_) {
+    std::uint8_t day[2];
+    StoreI16(day, currentDay_);
+    out.bytes.replace(kCurrentDayOffset, 2, reinterpret_cast<const char*>(day), 2);
+    writes.emplace_back(kCurrentDayOffset, 2);
+  }
+  for (const auto& [at, length] : writes)
+    if (at < tailFrom)
+      txn.AddWrite(path, static_cast<std::int64_t>(at), out.bytes.data() + at, length);
+  if (tailFrom < out.bytes.size())
+    txn.AddWrite(path, static_cast<std::int64_t>(tailFrom), out.bytes.data() + tailFrom,
+                 out.bytes.size() - tailFrom);
+  if (out.bytes.size() != image_.bytes.size())
+    txn.SetFileSize(path, static_cast<std::int64_t>(out.bytes.size()));
+  return true;  // the games keep their places in the list: the index stays
+}
+
+bool TSchedule::StageInto(TFileTransaction& txn) {
+  if (owner_ == nullptr) return true;
+  const std::string dir = owner_->DirPath();
+  if (dir.empty()) return true;
+  const std::string path = ResolvePathNoCase(dir + kFileName).string();
+  const bool sameFile = image_.valid && FileIdentity(path) == image_.file;
+  auto next = std::make_shared<TStoredImage>();
+  const bool patched = sameFile && Patch(txn, path, *next);
+  if (!patched) {
+    next = std::make_shared<TStoredImage>();
+    TMemoryStream s;
+    s.WriteU16(kRegSchedule);
+    StoreParts(s, &next->games);
+    if (!s.Ok()) return false;
+    next->bytes = s.TakeData();
+    for (std::size_t i = 0; i < next->games.size(); ++i)
+      next->index[next->games[i].ref->Game()] = i;
+    if (sameFile) {
+      // The file is the image: only the pages that differ from it.
+      const std::string& old = image_.bytes;
+      const std::string& now = next->bytes;
+      for (std::size_t at = 0; at < now.size(); at += kComparePage) {
+        const std::size_t n = std::min(kComparePage, now.size() - at);
+        if (at + n <= old.size() && old.compare(at, n, now, at, n) == 0) continue;
+        txn.AddWrite(path, static_cast<std::int64_t>(at), now.data() + at, n);
+      }
+      if (old.size() != now.size() || now.empty())
+        txn.SetFileSize(path, static_cast<std::int64_t>(now.size()));
+    } else {
+      txn.WriteWhole(path, next->bytes);
+    }
+  }
+  std::vector<std::string> held;
+  for (const auto& [name, data] : heldBoxscores_) {
+    txn.AddWrite(name, 0, data.data(), data.size());
+    txn.SetFileSize(name, static_cast<std::int64_t>(data.size()));
+    held.push_back(name);
+  }
+  txn.OnCommitted([this, next, path, patched, held = std::move(held)](bool ok) {
+    if (!ok) return;
+    for (const std::string& name : held) heldBoxscores_.erase(name);
+    if (patched) next->index = std::move(image_.index);
+    image_ = std::move(*next);
+    image_.file = FileIdentity(path);
+    image_.valid = image_.file[2] == static_cast<std::int64_t>(image_.bytes.size());
+    changedGames_.clear();
+    dayChanged_ = false;
+    restructured_ = false;
+    modified_ = false;
+  });
+  return true;
 }
 
 void TSchedule::Changed() {
   if (owner_ != nullptr) owner_->MarkModified();
   modified_ = true;
+  restructured_ = true;
 }
+
+void TSchedule::MarkGame(const TGameSlot* entry) {
+  if (owner_ != nullptr) owner_->MarkModified();
+  modified_ = true;
+  bool isRef = false;
+  std::int16_t number = 0;
+  if (TGame* game = entry ? const_cast<TGameSlot*>(entry)->GetGame(isRef, number) : nullptr)
+    changedGames_.insert(game);
+  else
+    restructured_ = true;
+}
+
+void TSchedule::GameChanged(std::int16_t teamId, int day) { MarkGame(EntryFor(teamId, day)); }
 
 TDate TSchedule::DateOfDay(int day) const {
   const TDate start = settings_.StartDate();
@@ -529,7 +458,7 @@ void TSchedule::SetGameStatus(std::int16_t teamId, int day, int g, std::uint8_t 
   TGameSlot* entry = EntryFor(teamId, day);
   if (entry == nullptr) return;
   entry->SetStatus(g, status);
-  Changed();
+  MarkGame(entry);
 }
 
 TGameResult* TSchedule::GameResult(std::int16_t teamId, int day, int g) const {
@@ -627,14 +556,18 @@ void TSchedule::NextDay() {
     for (std::int16_t id : homes) {
       for (int g = 1; g <= 2; ++g) {
         const TGameResult* result = GameResult(id, currentDay_, g);
-        if (result != nullptr && !result->Applied()) ApplyResult(id, currentDay_, g);
+        if (result == nullptr || result->Applied()) continue;
+        ApplyResult(id, currentDay_, g);
+        MarkGame(EntryFor(id, currentDay_));
       }
     }
   };
   applyDay();
   ++currentDay_;
   applyDay();
-  Changed();
+  if (owner_ != nullptr) owner_->MarkModified();
+  modified_ = true;
+  dayChanged_ = true;
 }
 
 std::unique_ptr<TGameList> TSchedule::GamesOfDay(int day, std::uint16_t statusMask,
@@ -732,6 +665,7 @@ void TSchedule::ResetToUnplayed() {
     owner_->ClearFlags(kOrgFlagStatistics | kOrgFlagILStatistics);
   }
   unscheduled_.ForgetCount();
+  boxscoreDir_.clear();
   Changed();
 }
 
@@ -741,6 +675,7 @@ void TSchedule::DeleteFiles() {
   const std::string dir = owner_->DirPath();
   if (!dir.empty()) {
     owner_->AddTempFile(0, dir + kFileName);
+    boxscoreDir_.clear();
     owner_->AddTempFile(1, dir + "T?????G?.???");
     owner_->AddTempFile(1, dir + "GM*.BXS");
   }
@@ -749,65 +684,6 @@ void TSchedule::DeleteFiles() {
 
 void TSchedule::ApplyResult(std::int16_t homeTeamId, int day, int g) {
   if (Hooks().applyResult) Hooks().applyResult(*this, homeTeamId, static_cast<std::int16_t>(day), g);
-}
-
-std::string TSchedule::BoxscoreName(std::int16_t homeTeamId, int day, int g) const {
-  if (homeTeamId <= 0 || owner_ == nullptr || !owner_->HasTeam(homeTeamId)) return {};
-  const std::string dir = owner_->DirPath();
-  if (dir.empty()) return {};
-  const std::string name = "T" + Digits(homeTeamId, 5) + "G" + (g == 2 ? "2" : "1") + "." +
-                           Digits(std::clamp(day, 0, static_cast<int>(kLastScheduleDay)), 3);
-  return ResolvePathNoCase(dir + name).string();
-}
-
-bool TSchedule::HasBoxscore(std::int16_t teamId, int day, int g) const {
-  bool isRef = false;
-  std::int16_t number = 0;
-  const TGame* game = GameFor(isRef, number, teamId, day);
-  if (game == nullptr) return false;
-  const std::string name = BoxscoreName(game->HomeId(), day, g);
-  return !name.empty() && ::access(name.c_str(), R_OK) == 0;
-}
-
-std::unique_ptr<TBoxscore> TSchedule::LoadBoxscore(std::int16_t teamId, int day, int g) const {
-  bool isRef = false;
-  std::int16_t number = 0;
-  const TGame* game = GameFor(isRef, number, teamId, day);
-  if (game == nullptr) return nullptr;
-  const std::string name = BoxscoreName(game->HomeId(), day, g);
-  if (name.empty()) return nullptr;
-  TBoxscoreStream s(name, owner_, {dosFileNotFound, dosPathNotFound});
-  if (!s.Ok()) return nullptr;
-  std::unique_ptr<TBoxscore> box = ReadBoxscore(s);
-  return s.Ok() ? std::move(box) : nullptr;
-}
-
-bool TSchedule::SaveBoxscore(std::int16_t teamId, int day, int g, std::string_view data,
-                             std::string& error) {
-  bool isRef = false;
-  std::int16_t number = 0;
-  const TGame* game = GameFor(isRef, number, teamId, day);
-  if (game == nullptr || !ValidGame(g) || (g == 2 && !game->IsDoubleheader())) {
-    error = "no such game on day " + std::to_string(day);
-    return false;
-  }
-  const std::string name = BoxscoreName(game->HomeId(), day, g);
-  if (name.empty()) {
-    error = "the game's boxscore has no file name";
-    return false;
-  }
-  std::unique_ptr<TBoxscore> box = ParseBoxscore(data, owner_, error);
-  if (!box) return false;
-  if (box->TeamOf(1) != game->VisitorId() || box->TeamOf(2) != game->HomeId()) {
-    error = "the boxscore is for team " + std::to_string(box->TeamOf(1)) + " at team " +
-            std::to_string(box->TeamOf(2)) + ", not for the game's teams";
-    return false;
-  }
-  if (std::error_code ec = ReplaceFileAtomically(name, data)) {
-    error = "cannot write " + name + ": " + ec.message();
-    return false;
-  }
-  return true;
 }
 
 void ScheduleUnitInit() {

@@ -11,9 +11,12 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "data/lineup.h"
@@ -26,6 +29,7 @@
 namespace kt {
 
 class TBoxscore;
+class TFileTransaction;
 class TGameList;
 class TManagerFile;
 class TRules;
@@ -197,10 +201,19 @@ class TSchedule : public TObject {
   // for `owner`'s teams. Nothing is reported and the program goes on, also
   // when a loader meets a value it does not accept.
   static bool IsStoredForm(std::string_view data, TScheduleOwner& owner);
-  // Flushes the status file; when modified, writes SCHEDULE.ORG whole
-  // through a temporary file and a rename (a failure ends the program
+  // Flushes the status file; when modified, writes what changed in
+  // SCHEDULE.ORG in one journaled commit (a failure ends the program
   // through ReportFileError).
   void Save();
+  // Adds what changed in SCHEDULE.ORG since it was last written to `txn`:
+  // the stored bytes of the games that changed, or, after other changes,
+  // the pages of the whole stored form that differ from the file; and the
+  // boxscores held. Once `txn` commits they count as written and the
+  // schedule is not modified.
+  // False when the stored form cannot be made.
+  bool StageInto(TFileTransaction& txn);
+  // The status file's pending changes written (the status unit's hook).
+  void FlushStatusFile();
   // The stored form of the schedule.
   std::string StoredForm() const;
 
@@ -212,6 +225,9 @@ class TSchedule : public TObject {
   std::int16_t CurrentDay() const { return currentDay_; }
   bool IsModified() const { return modified_; }
   void Changed();
+  // The status, result or applied flag of the game of `teamId` on `day`
+  // changed (nothing else of the schedule).
+  void GameChanged(std::int16_t teamId, int day);
   void ClearModified() { modified_ = false; }
   const TTeamScheduleList& TeamSchedules() const { return *teams_; }
 
@@ -284,6 +300,11 @@ class TSchedule : public TObject {
   // teams; otherwise nothing is written and `error` says why.
   bool SaveBoxscore(std::int16_t teamId, int day, int g, std::string_view data,
                     std::string& error);
+  // As SaveBoxscore, but the file is written with the schedule's next
+  // commit (StageInto: the apply of the game, or a save); until then
+  // HasBoxscore and LoadBoxscore answer for it.
+  bool HoldBoxscore(std::int16_t teamId, int day, int g, std::string_view data,
+                    std::string& error);
 
   // The organization's unscheduled boxscores (GM<n>.BXS). Their count and
   // highest number are counted on first use and kept in step as files are
@@ -292,6 +313,33 @@ class TSchedule : public TObject {
   TUnscheduledBoxscores& Unscheduled() { return unscheduled_; }
 
  private:
+  // Where a game's stored bytes lie in SCHEDULE.ORG: the visitor's
+  // reference carrying the game.
+  struct TStoredGame {
+    const TGameRef* ref = nullptr;
+    std::size_t offset = 0;
+    std::size_t length = 0;
+  };
+  // SCHEDULE.ORG as last read or written, and the file it was then.
+  struct TStoredImage {
+    bool valid = false;
+    std::string bytes;
+    std::vector<TStoredGame> games;  // in file order; empty: not known
+    std::unordered_map<const TGame*, std::size_t> index;
+    std::array<std::int64_t, 4> file{};  // device, inode, size, change time
+  };
+
+  void StoreParts(TStream& s, std::vector<TStoredGame>* games) const;
+  void MarkGame(const TGameSlot* entry);
+  // The bytes a patch of `image_` turns it into, with the writes into txn;
+  // false when the games changed cannot be patched.
+  bool Patch(TFileTransaction& txn, const std::string& path, TStoredImage& out) const;
+  std::string BoxscoreDir() const;
+  // The boxscore file name of the game once `data` parses whole and names
+  // its two teams; empty, with `error` saying why, otherwise.
+  std::string CheckedBoxscoreName(std::int16_t teamId, int day, int g, std::string_view data,
+                                  std::string& error) const;
+
   TScheduleOwner* owner_;
   TScheduleSettings settings_;
   std::int16_t currentDay_ = 0;
@@ -299,6 +347,17 @@ class TSchedule : public TObject {
   std::unique_ptr<TTeamScheduleList> teams_;
   TUnscheduledBoxscores unscheduled_;
   std::unique_ptr<TObject> statusFile_;
+  TStoredImage image_;
+  std::set<const TGame*> changedGames_;
+  bool dayChanged_ = false;
+  bool restructured_ = true;  // changed beyond games and the day
+  // Boxscore file names of scheduled games as spelled on the disk (by their
+  // upper-case form), listed once per directory.
+  mutable std::string boxscoreDir_;
+  mutable std::string boxscoreResolvedDir_;
+  mutable std::map<std::string, std::string> boxscoreNames_;
+  // Boxscores to be written with the next commit, by file name.
+  std::map<std::string, std::string> heldBoxscores_;
 };
 
 // Registers 1230 to 1236, 1240 and 1241 in that order.

@@ -191,7 +191,7 @@ TPokeAnswer TGameServing::TakeScore(const TGameListItem& claim, TGameResultRec r
   // game is claimable again. An apply whose later writes failed is in (it
   // is completed at the next open): the game stays final.
   const std::uint8_t secondBefore = schedule->GameStatus(home, day, 2);
-  bool ok = boxscoreRead && schedule->SaveBoxscore(home, day, g, boxscore, error);
+  bool ok = boxscoreRead && schedule->HoldBoxscore(home, day, g, boxscore, error);
   if (ok) {
     stored->SetResultRec(rec);
     schedule->SetGameStatus(home, day, g, status);

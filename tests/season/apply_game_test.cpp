@@ -7,9 +7,11 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -18,6 +20,7 @@
 #include "data/organization.h"
 #include "data/player.h"
 #include "data/team.h"
+#include "platform/journal.h"
 #include "platform/raw_file.h"
 #include "season/apply_game.h"
 #include "season/boxscore.h"
@@ -323,7 +326,10 @@ class ApplyGameTest : public test::OrgTest {
     box->SetSide(1, MakeSide(visitor, vp, org_->Number()));
     box->SetSide(2, MakeSide(home, hp, org_->Number()));
     std::string error;
-    EXPECT_TRUE(schedule->SaveBoxscore(home, day, 1, BoxscoreBytes(*box), error)) << error;
+    if (holdBoxscore_)
+      EXPECT_TRUE(schedule->HoldBoxscore(home, day, 1, BoxscoreBytes(*box), error)) << error;
+    else
+      EXPECT_TRUE(schedule->SaveBoxscore(home, day, 1, BoxscoreBytes(*box), error)) << error;
     TGameResultRec rec;
     rec.SetStatus(status);
     rec.SetKind(gkNight);
@@ -331,6 +337,8 @@ class ApplyGameTest : public test::OrgTest {
     schedule->SetGameStatus(home, day, 1, status);
     schedule->GameResult(home, day, 1)->SetResultRec(rec);
 
+    // The boxscore is in; faults meant for the apply start here.
+    if (applyFault_) SetFaultPlan(*std::exchange(applyFault_, std::nullopt));
     const TApplyOutcome outcome = ApplyGameResult(*schedule, home, day, 1);
     // An incomplete apply is durable: the game counts.
     if (outcome == TApplyOutcome::applied || outcome == TApplyOutcome::incomplete) {
@@ -473,6 +481,10 @@ class ApplyGameTest : public test::OrgTest {
   std::uint16_t orgNumber_ = 0;
   fs::path orgDir_;
   Totals totals_;
+  // Installed just before the next PlayAndApply applies its game.
+  std::optional<TFaultPlan> applyFault_;
+  // The boxscore held for the apply's commit, as the league program does.
+  bool holdBoxscore_ = false;
   std::int16_t lastHome_ = 0;
 };
 
@@ -560,7 +572,7 @@ TEST_F(ApplyGameTest, DiskErrorAtAnyWritePointChangesNothing) {
   int failed = 0;
   for (std::int64_t n = 1; n < 400; ++n) {
     SCOPED_TRACE("write point " + std::to_string(n));
-    SetFaultPlan(TFaultPlan{n, true, 0, {}});
+    applyFault_ = TFaultPlan{n, true, 0, {}};
     const TApplyOutcome outcome = PlayAndApply(1);
     ClearFaultPlan();
     // Past the point where the commit is durable the game counts as
@@ -620,6 +632,89 @@ TEST_F(ApplyGameTest, CrashAtAnyWritePointLeavesTheGameWholeOrUnapplied) {
   EXPECT_GT(foundAfter, 0);
 }
 
+// A final as the league program takes it: the boxscore held, the game
+// applied and the organization saved; the game completes the day, so the
+// day is advanced and saved again. Stopped at every write point and
+// recovered, the organization's files are all as they were before the
+// final, all as after the apply (the save after it has nothing left to
+// write), or all as after the day's save.
+TEST_F(ApplyGameTest, FinalAndSaveStoppedAnywhereLeaveTheFilesBeforeOrAfter) {
+  const fs::path base = FirstGameAppliedAndCopied();
+  if (HasFatalFailure()) return;
+  holdBoxscore_ = true;
+  using Files = std::map<std::string, std::string>;
+  auto files = [&] {
+    EXPECT_EQ(RecoverJournal(orgDir_.string()), 0);
+    Files found;
+    for (const auto& entry : fs::directory_iterator(orgDir_)) {
+      const std::string name = entry.path().filename().string();
+      if (!entry.is_regular_file() || name == kJournalFileName) continue;
+      EXPECT_EQ(ReadRawFile(entry.path().string(), found[name]), 0) << name;
+    }
+    return found;
+  };
+  auto restore = [&] {
+    for (const auto& entry : fs::directory_iterator(dir())) fs::remove_all(entry.path());
+    for (const auto& entry : fs::directory_iterator(base))
+      fs::copy(entry.path(), dir() / entry.path().filename(), fs::copy_options::recursive);
+    const Files start = files();
+    // As a running program holds the organization: saved once, so that the
+    // next writes are of the records and games that change.
+    Reload();
+    org_ = FindOrg(orgNumber_);
+    org_->MarkModified();
+    Disk().SaveChanges();
+    EXPECT_EQ(files(), start);
+    return start;
+  };
+  auto final = [&] {
+    if (PlayAndApply(1) != TApplyOutcome::applied) return false;
+    const std::int64_t applied = WritePointCount();
+    Disk().SaveChanges();
+    return WritePointCount() == applied;
+  };
+  auto road = [&] {
+    if (!final()) return false;
+    Schedule()->NextDay();
+    Disk().SaveChanges();
+    return true;
+  };
+  const Files before = restore();
+  ASSERT_EQ(test::RunStoppedChild(0, final), 0) << "the save after the apply writes nothing";
+  const Files applied = files();
+  restore();
+  ASSERT_EQ(test::RunStoppedChild(0, road), 0);
+  const Files after = files();
+  ASSERT_NE(before, applied);
+  ASSERT_NE(applied, after);
+  ASSERT_EQ(applied.count("T00007G1.001"), 1u) << "the boxscore lands with the game";
+
+  std::map<const Files*, int> seen;
+  int stopped = 0;
+  for (std::int64_t n = 1; n < 400; ++n) {
+    SCOPED_TRACE("crash at write point " + std::to_string(n));
+    ASSERT_EQ(restore(), before);
+    const int code = test::RunStoppedChild(n, road);
+    const Files found = files();
+    if (code == TFaultPlan::kStopExitCode) {
+      ++stopped;
+      const Files* state = found == before ? &before : found == applied ? &applied
+                           : found == after ? &after : nullptr;
+      EXPECT_NE(state, nullptr);
+      ++seen[state];
+      continue;
+    }
+    ASSERT_EQ(code, 0);
+    EXPECT_EQ(found, after);
+    break;
+  }
+  fs::remove_all(base);
+  EXPECT_GT(stopped, 3);
+  EXPECT_GT(seen[&before], 0);
+  EXPECT_GT(seen[&applied], 0);
+  EXPECT_GT(seen[&after], 0);
+}
+
 // The files checked against each other: every team's won-lost games, and the
 // games of its second player (who plays every game) in the statistics,
 // match the games the schedule holds as applied.
@@ -670,7 +765,7 @@ TEST_F(ApplyGameTest, FailedWriteAtAnyPointLeavesFilesThatAgree) {
     for (std::int64_t n = 1; n < 400 && !completed; ++n) {
       SCOPED_TRACE(std::string(c.name) + ", write point " + std::to_string(n));
       restore();
-      SetFaultPlan(TFaultPlan{n, c.fullDisk, 0, {}});
+      applyFault_ = TFaultPlan{n, c.fullDisk, 0, {}};
       const TApplyOutcome outcome = PlayAndApply(1);
       const bool faultReached = WritePointCount() >= n;
       ClearFaultPlan();

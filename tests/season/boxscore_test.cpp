@@ -13,11 +13,15 @@
 #include "data/data_disk.h"
 #include "data/ini_settings.h"
 #include "platform/fatal.h"
+#include "platform/files.h"
+#include "platform/journal.h"
+#include "platform/raw_file.h"
 #include "season/game.h"
 #include "season/game_player_status.h"
 #include "season/rules.h"
 #include "season/schedule.h"
 #include "tests/season/season_fixture.h"
+#include "tests/support/stopped_child.h"
 
 namespace kt {
 namespace {
@@ -300,6 +304,87 @@ TEST_F(ScheduledBoxscoreTest, KeptOnlyWhenWholeAndForTheGamesTeams) {
   auto box = schedule->LoadBoxscore(1, 45, 2);
   ASSERT_TRUE(box);
   EXPECT_EQ(box->TeamOf(2), 1);
+}
+
+// A boxscore saved through the journal and stopped at every write point,
+// then recovered: the file is as it was (missing, or the earlier boxscore)
+// or the new one whole.
+TEST_F(ScheduledBoxscoreTest, SaveStoppedAnywhereLeavesTheOldOrTheNewFile) {
+  schedule->AddGame(3, 1, 2, gkDay);
+  const std::filesystem::path orgDir = dir() / "ORG00001";
+  const std::filesystem::path file = orgDir / "T00001G1.003";
+  const std::string earlier = BoxscoreBytes(*MakeBoxscore()) + "earlier";
+  const std::string bytes = BoxscoreBytes(*MakeBoxscore()) + "new";
+  struct Case {
+    const char* name;
+    bool fileBefore;
+  };
+  for (const Case c : {Case{"new file", false}, Case{"over an earlier boxscore", true}}) {
+    SCOPED_TRACE(c.name);
+    bool completed = false;
+    int stopped = 0;
+    for (std::int64_t n = 1; n < 100 && !completed; ++n) {
+      SCOPED_TRACE("stop at write point " + std::to_string(n));
+      std::filesystem::remove(file);
+      if (c.fileBefore) ASSERT_FALSE(ReplaceFileAtomically(file, earlier));
+      const int rc = test::RunStoppedChild(n, [&] {
+        std::string error;
+        return schedule->SaveBoxscore(2, 3, 1, bytes, error);
+      });
+      ASSERT_TRUE(rc == 0 || rc == TFaultPlan::kStopExitCode) << rc;
+      completed = rc == 0;
+      stopped += rc != 0;
+      ASSERT_EQ(RecoverJournal(orgDir.string()), 0);
+      std::string found;
+      const std::uint16_t code = ReadRawFile(file.string(), found);
+      if (code == TRawFile::kFileNotFound) {
+        EXPECT_FALSE(c.fileBefore || completed);
+        continue;
+      }
+      ASSERT_EQ(code, 0);
+      EXPECT_TRUE(found == bytes || (c.fileBefore && !completed && found == earlier));
+    }
+    EXPECT_TRUE(completed);
+    EXPECT_GT(stopped, 1);
+  }
+}
+
+// A held boxscore answers as the game's boxscore at once and reaches its
+// file with the schedule's next commit.
+TEST_F(ScheduledBoxscoreTest, HeldBoxscoreIsWrittenWithTheNextSave) {
+  schedule->AddGame(3, 1, 2, gkDay);
+  const std::filesystem::path file = dir() / "ORG00001" / "T00001G1.003";
+  std::string error;
+  EXPECT_FALSE(schedule->HoldBoxscore(2, 3, 1, BoxscoreBytes(*MakeBoxscore(1, 2)), error));
+  const std::string bytes = BoxscoreBytes(*MakeBoxscore()) + "tail";
+  ASSERT_TRUE(schedule->HoldBoxscore(2, 3, 1, bytes, error)) << error;
+  EXPECT_TRUE(schedule->HasBoxscore(1, 3, 1));
+  ASSERT_NE(schedule->LoadBoxscore(2, 3, 1), nullptr);
+  EXPECT_FALSE(std::filesystem::exists(file));
+  EXPECT_TRUE(schedule->IsModified());
+  schedule->Save();
+  std::string found;
+  ASSERT_EQ(ReadRawFile(file.string(), found), 0);
+  EXPECT_EQ(found, bytes);
+}
+
+// The folder is listed for boxscore names once: a file spelled in other
+// letter case before then is the game's boxscore; a name not on the disk is
+// spelled as built.
+TEST_F(ScheduledBoxscoreTest, NamesSpelledOtherwiseOnTheDiskAreKept) {
+  schedule->AddGame(3, 1, 2, gkDoubleheader);
+  const std::filesystem::path orgDir = dir() / "ORG00001";
+  std::filesystem::create_directories(orgDir);
+  const std::string bytes = BoxscoreBytes(*MakeBoxscore());
+  ASSERT_FALSE(ReplaceFileAtomically(orgDir / "t00001g1.003", bytes));
+  EXPECT_EQ(std::filesystem::path(schedule->BoxscoreName(1, 3, 1)).filename(), "t00001g1.003");
+  EXPECT_EQ(std::filesystem::path(schedule->BoxscoreName(1, 3, 2)).filename(), "T00001G2.003");
+  EXPECT_TRUE(schedule->HasBoxscore(2, 3, 1));
+  std::string error;
+  ASSERT_TRUE(schedule->SaveBoxscore(1, 3, 1, bytes + "again", error)) << error;
+  EXPECT_FALSE(std::filesystem::exists(orgDir / "T00001G1.003")) << "no second spelling";
+  ASSERT_TRUE(schedule->SaveBoxscore(1, 3, 2, bytes, error)) << error;
+  EXPECT_TRUE(std::filesystem::exists(orgDir / "T00001G2.003"));
 }
 
 TEST_F(ScheduledBoxscoreTest, DamagedFileIsReported) {

@@ -1,6 +1,8 @@
+#include "platform/journal.h"
 #include "season/schedule.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,8 +12,10 @@
 #include "platform/fatal.h"
 #include "platform/files.h"
 #include "season/rules.h"
+#include "platform/raw_file.h"
 #include "season/schedule_game_list.h"
 #include "tests/season/season_fixture.h"
+#include "tests/support/stopped_child.h"
 
 namespace kt {
 namespace {
@@ -318,13 +322,127 @@ TEST_F(ScheduleFileTest, SavedScheduleReadsBackTheSame) {
   EXPECT_EQ(NumberOn(*back, 3, 1), 0);
   EXPECT_EQ(NameOf(back->FindTeamSchedule(3)->LineupOverride(1, 2)), "$once");
   EXPECT_EQ(back->StoredForm(), schedule->StoredForm());
-  // Only the schedule file is there: the temporary file went by rename.
+  // Only the schedule file is there, beside the journal it went through.
   int files = 0;
-  for (const auto& e : std::filesystem::directory_iterator(dir() / "ORG00001")) {
-    (void)e;
-    ++files;
-  }
+  for (const auto& e : std::filesystem::directory_iterator(dir() / "ORG00001"))
+    files += e.path().filename() != kJournalFileName;
   EXPECT_EQ(files, 1);
+}
+
+// The file as written game by game is the schedule's stored form, whatever
+// changed: a game's bytes growing (a result recorded), staying the size (a
+// status, the applied flag), several games at once, the day, new games, and
+// a file another writer replaced in between.
+TEST_F(ScheduleFileTest, FileWrittenGameByGameIsTheStoredForm) {
+  for (int day = 0; day < 6; ++day) {
+    schedule->AddGame(day, 1, 2, day == 3 ? gkDoubleheader : gkDay);
+    schedule->AddGame(day, 3, 4, gkNight);
+  }
+  schedule->Save();
+  auto result = [&](std::int16_t home, int day, int g) {
+    TGameResultRec rec;
+    rec.SetStatus(gsRegulation);
+    rec.SetGameOfDay(static_cast<std::uint8_t>(g));
+    rec.bytes[10] = static_cast<std::uint8_t>(day + 7);
+    schedule->SetGameStatus(home, day, g, gsRegulation);
+    schedule->GameResult(home, day, g)->SetResultRec(rec);
+    schedule->GameChanged(home, day);
+  };
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+  };
+  const Step steps[] = {
+      {"a result recorded", [&] { result(3, 0, 1); }},
+      {"a game in progress", [&] { schedule->SetGameStatus(1, 1, 1, gsInProgress); }},
+      {"a later game, then an earlier one", [&] { result(3, 2, 1); result(1, 1, 1); }},
+      {"the applied flag", [&] {
+         schedule->GameResult(1, 1, 1)->SetApplied(true);
+         schedule->GameChanged(1, 1);
+       }},
+      {"the next day", [&] { schedule->NextDay(); }},
+      {"both games of a doubleheader", [&] { result(1, 3, 1); result(1, 3, 2); }},
+      {"a new game", [&] { schedule->AddGame(7, 2, 4, gkDay); }},
+      {"a result of the new game", [&] { result(2, 7, 1); }},
+      {"the file replaced by another writer", [&] {
+         ASSERT_FALSE(ReplaceFileAtomically(FilePath(), Reload()->StoredForm() + "x"));
+         result(3, 4, 1);
+       }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.change();
+    schedule->Save();
+    std::string file;
+    ASSERT_EQ(ReadRawFile(FilePath().string(), file), 0);
+    EXPECT_EQ(file, schedule->StoredForm());
+  }
+}
+
+// A save of changed games stopped at every write point, then recovered:
+// the file is the schedule before the save or after it.
+TEST_F(ScheduleFileTest, GamesWrittenStoppedAnywhereLeaveTheOldOrTheNewFile) {
+  for (int day = 0; day < 4; ++day) {
+    schedule->AddGame(day, 1, 2, gkDay);
+    schedule->AddGame(day, 3, 4, gkDay);
+  }
+  schedule->Save();
+  const std::string dirPath = FilePath().parent_path().string();
+  ASSERT_EQ(CheckpointJournal(dirPath), 0);
+  std::string base;
+  ASSERT_EQ(ReadRawFile(FilePath().string(), base), 0);
+  // The schedule as a running program holds it: read, and written once, so
+  // that the next save patches the games.
+  auto prepare = [&] {
+    auto live = Reload();
+    live->SetGameStatus(1, 1, 1, gsInProgress);
+    live->Save();
+    return live;
+  };
+  auto change = [](TSchedule& s) {
+    TGameResultRec rec;
+    rec.SetStatus(gsRegulation);
+    rec.SetGameOfDay(1);
+    s.SetGameStatus(3, 0, 1, gsRegulation);
+    s.GameResult(3, 0, 1)->SetResultRec(rec);
+    s.GameChanged(3, 0);
+    s.SetGameStatus(1, 2, 1, gsRainOut);
+    s.NextDay();
+  };
+  std::string before, after;
+  {
+    auto copy = prepare();
+    ASSERT_EQ(ReadRawFile(FilePath().string(), before), 0);
+    change(*copy);
+    after = copy->StoredForm();
+  }
+  ASSERT_NE(before, after);
+  int stopped = 0, sawBefore = 0, sawAfter = 0;
+  bool completed = false;
+  for (std::int64_t n = 1; n < 100 && !completed; ++n) {
+    SCOPED_TRACE("stop at write point " + std::to_string(n));
+    ASSERT_FALSE(ReplaceFileAtomically(FilePath(), base));
+    auto live = prepare();
+    const int rc = test::RunStoppedChild(n, [&] {
+      change(*live);
+      live->Save();
+      return true;
+    });
+    ASSERT_TRUE(rc == 0 || rc == TFaultPlan::kStopExitCode) << rc;
+    completed = rc == 0;
+    stopped += rc != 0;
+    ASSERT_EQ(RecoverJournal(dirPath), 0);
+    std::string found;
+    ASSERT_EQ(ReadRawFile(FilePath().string(), found), 0);
+    EXPECT_TRUE(found == before || found == after);
+    sawBefore += found == before;
+    sawAfter += found == after;
+    if (completed) EXPECT_EQ(found, after);
+  }
+  EXPECT_TRUE(completed);
+  EXPECT_GT(stopped, 2);
+  EXPECT_GT(sawBefore, 0);
+  EXPECT_GT(sawAfter, 0);
 }
 
 TEST_F(ScheduleFileTest, UnmodifiedScheduleIsNotWritten) {

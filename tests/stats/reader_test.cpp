@@ -238,6 +238,8 @@ class ReaderTest : public test::PlayedSeasonTest {
     // A playable copy, as the league program plays: not protected.
     Org()->ClearFlags(ofProtected);
     Org()->WriteOrgDat();
+    // Its live log flushed into the files, as at the writer's exit.
+    ASSERT_EQ(CheckpointJournal(Org()->DirPath()), 0);
     ASSERT_FALSE(fs::exists(fs::path(Org()->DirPath()) / kJournalFileName));
     TSelection selection;
     selection.item = Org();
