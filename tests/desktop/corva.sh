@@ -9,9 +9,11 @@
 desktop_need_tools
 desktop_start corva "${1:-.}"
 
-"$KT_KTINSTALL_EXE" --source "$KT_SAMPLE_DIR" --install-path "$KT_WINDIR/install" \
-  --copy-organization "Sample League" >"$DESKTOP_WORK/ktinstall.log" 2>&1 ||
-  desktop_fail "install the sample" "ktinstall failed"
+if [ -z "${DESKTOP_SETTINGS:-}" ]; then
+  "$KT_KTINSTALL_EXE" --source "$KT_SAMPLE_DIR" --install-path "$KT_WINDIR/install" \
+    --copy-organization "Sample League" >"$DESKTOP_WORK/ktinstall.log" 2>&1 ||
+    desktop_fail "install the sample" "ktinstall failed"
+fi
 
 desktop_run corva.log "$KT_CORVA_EXE"
 CORVA=$DESKTOP_LAST_PID
@@ -19,19 +21,21 @@ desktop_window "start" '^Pennwick$'
 MAIN=$WIN
 desktop_shot_step 1-started
 
-desktop_keys "$MAIN" alt+s a
+desktop_keys "$MAIN" alt+s
+desktop_shot_step 2-select-menu
+desktop_keys "$MAIN" a
 desktop_until "the game program starts" pgrep -s "$CORVA" -x moxal
 desktop_keys "$MAIN" alt+s d
-desktop_shot_step 2-playing
+desktop_shot_step 3-playing
 # The game program ends after the day.
 DESKTOP_TIMEOUT=60 desktop_until "the day is played" sh -c "! pgrep -s $CORVA -x moxal"
 sleep 1
-desktop_shot_step 3-day-played
+desktop_shot_step 4-day-played
 
 desktop_keys "$MAIN" alt+r s
 desktop_window "schedule summary" 'Schedule Summary'
 SUMMARY=$WIN
-desktop_shot_step 4-schedule-summary
+desktop_shot_step 5-schedule-summary
 desktop_keys "$SUMMARY" alt+F4
 desktop_gone "close the schedule summary" 'Schedule Summary'
 
@@ -39,7 +43,7 @@ desktop_gone "close the schedule summary" 'Schedule Summary'
 desktop_keys "$MAIN" Left alt+r b
 desktop_window "boxscore" ' at '
 BOX=$WIN
-desktop_shot_step 5-boxscore
+desktop_shot_step 6-boxscore
 desktop_keys "$BOX" alt+F4
 desktop_gone "close the boxscore" ' at '
 

@@ -14,6 +14,9 @@
 #                                   after another
 #   desktop_fail STEP TEXT          keeps the picture of the screen, says where
 #                                   it is and ends with status 1
+#
+# With DESKTOP_SETTINGS the programs use that settings folder (already holding
+# the sample season); with DESKTOP_STEP_SHOTS=1 every step leaves a picture.
 
 DESKTOP_LIB_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 DESKTOP_TIMEOUT=${DESKTOP_TIMEOUT:-20}
@@ -52,7 +55,8 @@ desktop_start() {
   trap 'exit 1' INT TERM HUP
   mkdir -p "$DESKTOP_WORK/settings" "$DESKTOP_WORK/config" "$DESKTOP_WORK/cache"
   mkdir -m 700 "$DESKTOP_WORK/runtime"
-  export KT_WINDIR="$DESKTOP_WORK/settings"
+  # DESKTOP_SETTINGS (the screenshot script): one settings folder for several roads.
+  export KT_WINDIR="${DESKTOP_SETTINGS:-$DESKTOP_WORK/settings}"
   export XDG_RUNTIME_DIR="$DESKTOP_WORK/runtime"
   export XDG_CONFIG_HOME="$DESKTOP_WORK/config" XDG_CACHE_HOME="$DESKTOP_WORK/cache"
   export QT_QPA_PLATFORM=xcb

@@ -10,7 +10,7 @@
 desktop_need_tools
 desktop_start talliven "${1:-.}"
 
-if [ "${DESKTOP_SAMPLE_READY:-0}" != 1 ]; then
+if [ -z "${DESKTOP_SETTINGS:-}" ]; then
   "$KT_KTINSTALL_EXE" --source "$KT_SAMPLE_DIR" --install-path "$KT_WINDIR/install" \
     --copy-organization "Sample League" >"$DESKTOP_WORK/ktinstall.log" 2>&1 ||
     desktop_fail "install the sample" "ktinstall failed"
