@@ -18,7 +18,7 @@ BRAVELTO=$DESKTOP_LAST_PID
 desktop_window "start" '^Selvane$'
 MAIN=$WIN
 
-desktop_keys "$MAIN" alt+s d
+desktop_menu "Select, Load Data Disk" "$MAIN" "$BRAVELTO" alt+s d
 # No disk installed yet: the program says so first.
 desktop_window "no data disk message" '^Important !$'
 desktop_keys "$WIN" Return

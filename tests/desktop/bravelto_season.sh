@@ -16,7 +16,7 @@ desktop_window "start" '^Selvane$'
 MAIN=$WIN
 desktop_shot_step 1-started
 
-desktop_keys "$MAIN" alt+s d
+desktop_menu "Select, Load Data Disk" "$MAIN" "$BRAVELTO" alt+s d
 desktop_window "Select, Load Data Disk" '^Select Data Disk$'
 desktop_shot_step 2-select-data-disk
 desktop_keys "$WIN" Return
@@ -46,7 +46,7 @@ desktop_shot_step 4-organization
 desktop_keys "$MAIN" Down Down Down Return
 changed "open a team's roster"
 desktop_shot_step 5-roster
-desktop_keys "$MAIN" alt+s l
+desktop_menu "Select, Team Lineup" "$MAIN" "$BRAVELTO" alt+s l
 desktop_window "Select, Team Lineup" '^Select Team$'
 # Tab to the list; its third line is the first team.
 desktop_keys "$WIN" Tab Down Down Down

@@ -21,18 +21,18 @@ desktop_window "start" '^Pennwick$'
 MAIN=$WIN
 desktop_shot_step 1-started
 
-desktop_keys "$MAIN" alt+s
+desktop_menu "Select" "$MAIN" "$CORVA" alt+s -
 desktop_shot_step 2-select-menu
 desktop_keys "$MAIN" a
 desktop_until "the game program starts" pgrep -s "$CORVA" -x moxal
-desktop_keys "$MAIN" alt+s d
+desktop_menu "Select, Shutdown Auto-Games at End of Day" "$MAIN" "$CORVA" alt+s d
 desktop_shot_step 3-playing
 # The game program ends after the day.
 DESKTOP_TIMEOUT=60 desktop_until "the day is played" sh -c "! pgrep -s $CORVA -x moxal"
 sleep 1
 desktop_shot_step 4-day-played
 
-desktop_keys "$MAIN" alt+r s
+desktop_menu "Reports, Schedule Summary" "$MAIN" "$CORVA" alt+r s
 desktop_window "schedule summary" 'Schedule Summary'
 SUMMARY=$WIN
 desktop_shot_step 5-schedule-summary
@@ -40,7 +40,8 @@ desktop_keys "$SUMMARY" alt+F4
 desktop_gone "close the schedule summary" 'Schedule Summary'
 
 # The first game of the day before the current one.
-desktop_keys "$MAIN" Left alt+r b
+desktop_keys "$MAIN" Left
+desktop_menu "Reports, Scheduled Box score" "$MAIN" "$CORVA" alt+r b
 desktop_window "boxscore" ' at '
 BOX=$WIN
 desktop_shot_step 6-boxscore

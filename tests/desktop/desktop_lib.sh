@@ -12,6 +12,8 @@
 #                                   (a regular expression), sets WIN to it
 #   desktop_keys WINDOW KEYS...     activates WINDOW and presses the keys one
 #                                   after another
+#   desktop_menu STEP WINDOW PID KEYS...  the same through menus: waits for each
+#                                   menu to open before the next key
 #   desktop_fail STEP TEXT          keeps the picture of the screen, says where
 #                                   it is and ends with status 1
 #
@@ -135,6 +137,33 @@ desktop_keys() {
     sleep "$DESKTOP_PAUSE"
     timeout 5 xdotool key --clearmodifiers "$k"
   done
+  sleep "$DESKTOP_PAUSE"
+}
+
+# desktop_windows PID: how many windows of the program are visible (menus count).
+desktop_windows() { timeout 5 xdotool search --onlyvisible --pid "$1" 2>/dev/null | wc -l; }
+
+# desktop_menu STEP WINDOW PID KEY...: every key but the last opens a menu,
+# waited for as a new window of the program; then the last key picks ("-":
+# the menu is left open).
+desktop_menu() {
+  step=$1
+  win=$2
+  pid=$3
+  shift 3
+  desktop_activate "$win"
+  while [ $# -gt 1 ]; do
+    before=$(desktop_windows "$pid")
+    timeout 5 xdotool key --clearmodifiers "$1"
+    end=$((SECONDS + DESKTOP_TIMEOUT))
+    until [ "$(desktop_windows "$pid")" -gt "$before" ]; do
+      [ $SECONDS -ge $end ] && desktop_fail "$step" "no menu opened by $1"
+      sleep 0.1
+    done
+    shift
+  done
+  sleep 0.2
+  [ "$1" = - ] || timeout 5 xdotool key --clearmodifiers "$1"
   sleep "$DESKTOP_PAUSE"
 }
 

@@ -26,7 +26,7 @@ desktop_window "start" '^Tallowin$'
 MAIN=$WIN
 desktop_shot_step 1-started
 
-desktop_keys "$MAIN" alt+s o
+desktop_menu "Select, Organization" "$MAIN" "$TALLIVEN" alt+s o
 desktop_window "Select, Organization" '^Select Organization$'
 desktop_shot_step 2-select-organization
 desktop_keys "$WIN" alt+o
@@ -38,7 +38,8 @@ report_pages() {
   convert "$DESKTOP_WORK/screen.png" -fill black +opaque '#FFFFC0' -fill white -opaque '#FFFFC0' \
     -format '%[fx:int(mean*w*h)]' info: 2>/dev/null
 }
-# show_report STEP TABS: ticks the check TABS tabs after Standings, displays.
+# show_report STEP KEYS...: in Report Selection (the focus on Standings) the
+# keys move to a box, Space ticks it, Enter displays.
 show_report() {
   step=$1
   desktop_window "$step: the Reports menu" '^Report Selection$'
@@ -61,7 +62,7 @@ changed() {
 }
 
 # Choosing the organization opens its Reports menu.
-sleep "$DESKTOP_PAUSE"
+desktop_until "the Reports menu" sh -c "[ \$(timeout 5 xdotool search --onlyvisible --pid $TALLIVEN | wc -l) -gt 1 ]"
 desktop_shot_step 3-reports-menu
 desktop_keys "$MAIN" s
 show_report 4-standings
@@ -74,7 +75,7 @@ sleep 0.5
 desktop_shot "$DESKTOP_WORK/standings.png"
 desktop_shot_step 5-standings-shown
 
-desktop_keys "$MAIN" alt+r o s
+desktop_menu "Reports, Organization, Standard Reports" "$MAIN" "$TALLIVEN" alt+r o s
 show_report 6-batting-leaders Tab Tab Tab Tab Tab Tab Tab Tab
 changed "$DESKTOP_WORK/standings.png" || desktop_fail "the batting leaders" "no new report on the screen"
 desktop_shot_step 7-batting-leaders-shown
