@@ -42,30 +42,26 @@ desktop_gone "Begin Install" '^Install Data Disk$'
 # The new disk is listed; Down chooses it.
 desktop_keys "$SELECT" Down
 desktop_shot_step 2-installed
+desktop_mark
 desktop_keys "$SELECT" Return
 desktop_gone "open the data disk" '^Select Data Disk$'
-sleep 1
-desktop_shot "$DESKTOP_WORK/disk.png"
+desktop_changed "the data disk's window"
 desktop_shot_step 3-data-disk
 
-# Enter opens the organization; in its window the fourth line is the first
-# division's first team.
+# Enter opens the organization; Down to a team's line, Enter its roster.
 desktop_keys "$MAIN" Return
-sleep 1
-desktop_shot "$DESKTOP_WORK/organization.png"
-n=$(compare -metric AE "$DESKTOP_WORK/disk.png" "$DESKTOP_WORK/organization.png" null: 2>&1 | cut -d' ' -f1)
-[ "${n%.*}" -gt 20000 ] 2>/dev/null || desktop_fail "open the organization" "no new window"
+desktop_changed "open the organization"
 desktop_shot_step 4-organization
 desktop_keys "$MAIN" Down Down Down Return
-sleep 1
-desktop_shot "$DESKTOP_WORK/roster.png"
-n=$(compare -metric AE "$DESKTOP_WORK/organization.png" "$DESKTOP_WORK/roster.png" null: 2>&1 | cut -d' ' -f1)
-[ "${n%.*}" -gt 20000 ] 2>/dev/null || desktop_fail "open a team's roster" "no new window"
+desktop_changed "open a team's roster"
 desktop_shot_step 5-roster
 
 desktop_keys "$MAIN" alt+F4
 desktop_exited "exit by Alt+F4" "$BRAVELTO"
-ls -d "$KT_WINDIR"/install/*.WDD >/dev/null 2>&1 || desktop_fail "the disk installed" "no disk folder"
-grep -qi "^\[Data Disks\]" "$KT_WINDIR/KT_BB.INI" 2>/dev/null ||
-  desktop_fail "the disk listed" "no section Data Disks in KT_BB.INI"
+# The disk's files and its organization are there, and the settings list it.
+DISK="$KT_WINDIR/install/SAMPLE94.WDD"
+[ -f "$DISK/PLAYERS.DAT" ] && [ -f "$DISK/ORG00001/ORG.DAT" ] ||
+  desktop_fail "the disk installed" "no players or organization in $DISK"
+sed -n '/^\[Data Disks\]/,/^\[/p' "$KT_WINDIR/KT_BB.INI" | grep -q '^1994=.*,SAMPLE94,' ||
+  desktop_fail "the disk listed" "SAMPLE94 is not in section Data Disks of KT_BB.INI"
 echo "DesktopBravelto: a source installed, its organization and a team's roster opened"

@@ -19,32 +19,18 @@ desktop_shot_step 1-started
 desktop_menu "Select, Load Data Disk" "$MAIN" "$BRAVELTO" alt+s d
 desktop_window "Select, Load Data Disk" '^Select Data Disk$'
 desktop_shot_step 2-select-data-disk
+desktop_mark
 desktop_keys "$WIN" Return
 desktop_gone "open the data disk" '^Select Data Disk$'
-desktop_shot "$DESKTOP_WORK/before.png"
+desktop_changed "the data disk's window"
 desktop_shot_step 3-data-disk
-
-# changed STEP: the screen differs from the last one kept in many pixels.
-changed() {
-  end=$((SECONDS + DESKTOP_TIMEOUT))
-  while :; do
-    desktop_shot "$DESKTOP_WORK/now.png"
-    n=$(compare -metric AE "$DESKTOP_WORK/before.png" "$DESKTOP_WORK/now.png" null: 2>&1 | cut -d' ' -f1)
-    if [ "${n%.*}" -gt 20000 ] 2>/dev/null; then
-      mv "$DESKTOP_WORK/now.png" "$DESKTOP_WORK/before.png"
-      return 0
-    fi
-    [ $SECONDS -ge $end ] && desktop_fail "$1" "no new window"
-    sleep 0.3
-  done
-}
 
 # The second organization is the playable copy, "Sample League".
 desktop_keys "$MAIN" Down Return
-changed "open Sample League"
+desktop_changed "open Sample League"
 desktop_shot_step 4-organization
 desktop_keys "$MAIN" Down Down Down Return
-changed "open a team's roster"
+desktop_changed "open a team's roster"
 desktop_shot_step 5-roster
 desktop_menu "Select, Team Lineup" "$MAIN" "$BRAVELTO" alt+s l
 desktop_window "Select, Team Lineup" '^Select Team$'
@@ -53,7 +39,7 @@ desktop_keys "$WIN" Tab Down Down Down
 desktop_shot_step 6-select-team
 desktop_keys "$WIN" Return
 desktop_gone "choose the team" '^Select Team$'
-changed "the team's lineups"
+desktop_changed "the team's lineups"
 desktop_shot_step 7-lineups
 
 desktop_keys "$MAIN" alt+F4

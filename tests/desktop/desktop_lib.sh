@@ -14,6 +14,8 @@
 #                                   after another
 #   desktop_menu STEP WINDOW PID KEYS...  the same through menus: waits for each
 #                                   menu to open before the next key
+#   desktop_mark, desktop_changed STEP  waits for the screen to change (a
+#                                   window the toolkit draws inside the frame)
 #   desktop_fail STEP TEXT          keeps the picture of the screen, says where
 #                                   it is and ends with status 1
 #
@@ -184,6 +186,30 @@ desktop_click_selected() {
   y=$((${at#*,} + 4))
   timeout 5 xdotool mousemove --window "$1" "$x" "$y" click --repeat 2 --delay 80 1
   sleep "$DESKTOP_PAUSE"
+}
+
+# desktop_mark: the screen now is the one desktop_changed compares with.
+desktop_mark() { desktop_shot "$DESKTOP_WORK/mark.png"; }
+
+# desktop_changed STEP: waits until the screen differs from the mark in many
+# pixels (a window opened) and has settled, then marks it.
+desktop_changed() {
+  end=$((SECONDS + DESKTOP_TIMEOUT))
+  while :; do
+    desktop_shot "$DESKTOP_WORK/now.png"
+    n=$(compare -metric AE "$DESKTOP_WORK/mark.png" "$DESKTOP_WORK/now.png" null: 2>&1 | cut -d' ' -f1)
+    [ "${n%.*}" -gt 20000 ] 2>/dev/null && break
+    [ $SECONDS -ge $end ] && desktop_fail "$1" "nothing new on the screen after $DESKTOP_TIMEOUT s"
+    sleep 0.3
+  done
+  for _ in 1 2 3 4 5; do
+    sleep 0.3
+    mv "$DESKTOP_WORK/now.png" "$DESKTOP_WORK/mark.png"
+    desktop_shot "$DESKTOP_WORK/now.png"
+    n=$(compare -metric AE "$DESKTOP_WORK/mark.png" "$DESKTOP_WORK/now.png" null: 2>&1 | cut -d' ' -f1)
+    [ "${n%.*}" -lt 100 ] 2>/dev/null && break
+  done
+  mv "$DESKTOP_WORK/now.png" "$DESKTOP_WORK/mark.png"
 }
 
 # desktop_shot FILE: the whole screen.

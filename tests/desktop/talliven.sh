@@ -49,18 +49,6 @@ show_report() {
   desktop_keys "$WIN" Return
   desktop_gone "$step: Display" '^Report Selection$'
 }
-# changed BEFORE: waits until the screen differs from BEFORE in many pixels.
-changed() {
-  end=$((SECONDS + DESKTOP_TIMEOUT))
-  while :; do
-    desktop_shot "$DESKTOP_WORK/now.png"
-    n=$(compare -metric AE "$1" "$DESKTOP_WORK/now.png" null: 2>&1 | cut -d' ' -f1)
-    [ "${n%.*}" -gt 40000 ] 2>/dev/null && return 0
-    [ $SECONDS -ge $end ] && return 1
-    sleep 0.3
-  done
-}
-
 # Choosing the organization opens its Reports menu.
 desktop_until "the Reports menu" sh -c "[ \$(timeout 5 xdotool search --onlyvisible --pid $TALLIVEN | wc -l) -gt 1 ]"
 desktop_shot_step 3-reports-menu
@@ -72,12 +60,12 @@ until [ "$(report_pages)" -gt 50000 ] 2>/dev/null; do
   sleep 0.3
 done
 sleep 0.5
-desktop_shot "$DESKTOP_WORK/standings.png"
+desktop_mark
 desktop_shot_step 5-standings-shown
 
 desktop_menu "Reports, Organization, Standard Reports" "$MAIN" "$TALLIVEN" alt+r o s
 show_report 6-batting-leaders Tab Tab Tab Tab Tab Tab Tab Tab
-changed "$DESKTOP_WORK/standings.png" || desktop_fail "the batting leaders" "no new report on the screen"
+desktop_changed "the batting leaders"
 desktop_shot_step 7-batting-leaders-shown
 
 desktop_keys "$MAIN" alt+F4
