@@ -42,7 +42,7 @@ TFontSpec FontOf(const TLogFont& logFont) {
 }  // namespace
 
 TLeagueMainWindow::TLeagueMainWindow()
-    : TDDEWindow(nullptr, ""),
+    : TDDEWindow(nullptr, "Pennwick"),
       server_(*this, *this),
       gamePrograms_(std::make_unique<TGameProgramWatch>(
           [this](const TGameProgramEnd& end) { GameProgramEnded(end); })) {

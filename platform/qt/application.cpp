@@ -29,6 +29,17 @@ namespace kt {
 namespace {
 
 TApplication* g_current = nullptr;
+QtMessageHandler g_nextHandler = nullptr;
+
+bool IsToolkitNoise(const QString& text) {
+  return text == QLatin1String("This plugin does not support propagateSizeHints()") ||
+         text.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set, defaulting to "));
+}
+
+void FilterToolkitNoise(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (type == QtWarningMsg && IsToolkitNoise(text)) return;
+  if (g_nextHandler) g_nextHandler(type, context, text);
+}
 
 class TKeyFilter : public QObject {
  public:
@@ -76,6 +87,7 @@ class TKeyFilter : public QObject {
 }  // namespace
 
 TApplication::TApplication(std::string_view name, int& argc, char** argv) : name_(name) {
+  InstallToolkitNoiseFilter();
   if (!QApplication::instance()) ownApp_ = std::make_unique<QApplication>(argc, argv);
   // The font database and the print support take a while to load; the
   // start goes on meanwhile (the font database locks itself while it loads).
@@ -121,6 +133,11 @@ TApplication* TApplication::Current() { return g_current; }
 void TApplication::InstallKeyFilter() {
   keyFilter_ = std::make_unique<TKeyFilter>(this);
   QCoreApplication::instance()->installEventFilter(keyFilter_.get());
+}
+
+void TApplication::InstallToolkitNoiseFilter() {
+  QtMessageHandler previous = qInstallMessageHandler(&FilterToolkitNoise);
+  if (previous != &FilterToolkitNoise) g_nextHandler = previous;
 }
 
 void TApplication::InstallQtHandlers() {

@@ -92,6 +92,11 @@ class TApplication {
 
   // Installs the toolkit's fatal-error and message-box handlers.
   static void InstallQtHandlers();
+  // Drops the toolkit's two notes that tell a user nothing (the offscreen
+  // platform's "propagateSizeHints" and the made-up XDG_RUNTIME_DIR); every
+  // other message goes on to the handler installed before. Made by the
+  // programs' constructor before the toolkit starts.
+  static void InstallToolkitNoiseFilter();
 
  private:
   void InstallKeyFilter();

@@ -113,6 +113,8 @@ void TDialog::Build(const std::vector<TDialogItem>& items, QBoxLayout* layout) {
 void TDialog::SetupWindow() {
   templateControls_.clear();
   auto* root = new QBoxLayout(QBoxLayout::TopToBottom, Widget());
+  // A dialog keeps the size of its template: no sizing frame.
+  root->setSizeConstraint(QLayout::SetFixedSize);
   Build(template_->items, root);
   TWindow::SetupWindow();
   Widget()->adjustSize();

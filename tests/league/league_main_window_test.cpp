@@ -126,6 +126,9 @@ TEST_F(LeagueMainWindowTest, ShowsTheOrganizationOfCommonAndItsCurrentDay) {
   ASSERT_NE(window_->Schedule(), nullptr);
   EXPECT_EQ(window_->Calendar().selectedDay, window_->Schedule()->CurrentDay());
   EXPECT_EQ(window_->Calendar().Rows().size(), 4u);
+  // The frame's title names the program, not the file it was started from.
+  ASSERT_NE(window_->FrameWidget(), nullptr);
+  EXPECT_EQ(window_->FrameWidget()->windowTitle().toStdString(), "Pennwick");
   Screenshot("corva-before.png");
 
   // Reports, Schedule Summary opens its window, owned by the main window.

@@ -114,3 +114,41 @@ TEST(Help, WithoutAViewerSaysTheFileWasNotFound) {
 
 }  // namespace
 }  // namespace kt
+
+namespace kt {
+namespace {
+
+std::vector<std::string>* g_passedOn = nullptr;
+
+void NotePassedOn(QtMsgType, const QMessageLogContext&, const QString& text) {
+  if (g_passedOn) g_passedOn->push_back(text.toStdString());
+}
+
+// The two notes of the toolkit are dropped, exactly those: every other
+// message, a warning that merely mentions them included, goes on.
+TEST(ToolkitNoiseFilterTest, DropsOnlyTheTwoNotes) {
+  std::vector<std::string> passedOn;
+  g_passedOn = &passedOn;
+  QtMessageHandler before = qInstallMessageHandler(&NotePassedOn);
+  TApplication::InstallToolkitNoiseFilter();
+  const struct {
+    const char* text;
+    bool passes;
+  } cases[] = {
+      {"This plugin does not support propagateSizeHints()", false},
+      {"QStandardPaths: XDG_RUNTIME_DIR not set, defaulting to '/tmp/runtime-root'", false},
+      {"QStandardPaths: runtime directory '/tmp/x' is not owned by UID 0", true},
+      {"This plugin does not support raise()", true},
+      {"a warning about propagateSizeHints()", true},
+  };
+  for (const auto& c : cases) qWarning("%s", c.text);
+  qInstallMessageHandler(before);
+  g_passedOn = nullptr;
+  std::vector<std::string> expected;
+  for (const auto& c : cases)
+    if (c.passes) expected.push_back(c.text);
+  EXPECT_EQ(passedOn, expected);
+}
+
+}  // namespace
+}  // namespace kt

@@ -128,6 +128,23 @@ TEST(DialogTransfer, RefusedOkKeepsTheDialogOpen) {
   EXPECT_EQ(dialog.asked, 2);
 }
 
+// A dialog keeps its template's size: the window manager gets no sizing
+// frame (nor, where it follows the hints, a maximise box) for it.
+TEST(DialogFrame, TheSizeOfTheTemplateIsFixed) {
+  TDialog dialog(nullptr, "TESTDIALOG");
+  QSize min, max, shown;
+  WhenDialogOpens([&](QDialog* dlg) {
+    min = dlg->minimumSize();
+    max = dlg->maximumSize();
+    shown = dlg->size();
+    Find<QPushButton>(dlg, 2)->click();
+  });
+  EXPECT_EQ(dialog.Execute(), IDCANCEL);
+  EXPECT_FALSE(shown.isEmpty());
+  EXPECT_EQ(min, shown);
+  EXPECT_EQ(max, shown);
+}
+
 TEST(DialogTransfer, MissingTemplateDoesNotRun) {
   TDialog dialog(nullptr, "NOSUCHDIALOG");
   EXPECT_EQ(dialog.Execute(), -1);
