@@ -10,8 +10,6 @@
 #include <optional>
 
 #include "data/data_disk.h"
-#include "data/division.h"
-#include "data/league.h"
 #include "data/ini_settings.h"
 #include "data/organization.h"
 #include "data/team.h"
@@ -35,7 +33,6 @@
 #include "season/date_time.h"
 #include "season/game.h"
 #include "season/schedule.h"
-#include "season/player_status_schedule.h"
 #include "season/season_ops.h"
 
 namespace kt {
