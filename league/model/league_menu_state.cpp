@@ -12,6 +12,7 @@
 #include "league/model/schedule_calendar.h"
 #include "league/model/unscheduled_games.h"
 #include "season/boxscore_files.h"
+#include "season/game.h"
 #include "season/player_status_schedule.h"
 #include "season/schedule.h"
 
@@ -125,9 +126,7 @@ bool LeagueMenuState(int command, const TLeagueMenuContext& c, std::string& text
     case cm_LeagueRules:
     case cm_DivisionRules: {
       const bool league = command == cm_LeagueRules;
-      TOrgNode* node = team ? (league ? static_cast<TOrgNode*>(team->League())
-                                      : static_cast<TOrgNode*>(team->Division()))
-                            : nullptr;
+      TOrgNode* node = RulesNode(org, team, league ? 2 : 3);
       if (!editable || !node) return false;
       text = std::string(league ? "&League\t" : "&Division\t") + node->NameString(0);
       return true;
@@ -187,6 +186,28 @@ bool EditsOrganization(int command) {
     default:
       return false;
   }
+}
+
+TOrgNode* RulesNode(TOrganization* org, TTeam* team, int level) {
+  if (level == 1) return org;
+  if (!team) return nullptr;
+  return level == 2 ? static_cast<TOrgNode*>(team->League()) : static_cast<TOrgNode*>(team->Division());
+}
+
+int GameOfSelectedCell(const TScheduleCalendar& calendar) {
+  bool home = false, doubleheader = false;
+  if (!calendar.SelectedGame(home, doubleheader)) return -1;
+  if (!doubleheader) return 1;
+  const std::uint8_t first = calendar.schedule->GameStatus(calendar.SelectedTeam()->Id(), calendar.selectedDay, 1);
+  return first >= gsUnplayed && first <= gsInProgress ? 0 : 2;
+}
+
+int BoxscoreOfSelectedCell(const TScheduleCalendar& calendar) {
+  const TTeam* team = calendar.SelectedTeam();
+  if (!team || !calendar.schedule) return -1;
+  const bool first = calendar.schedule->HasBoxscore(team->Id(), calendar.selectedDay, 1);
+  const bool second = calendar.schedule->HasBoxscore(team->Id(), calendar.selectedDay, 2);
+  return first && second ? 0 : first ? 1 : second ? 2 : -1;
 }
 
 }  // namespace kt

@@ -1,8 +1,8 @@
 #pragma once
 // The main window's menu rules: whether a command is enabled, the text of
 // an item that names an object or says what it toggles, its check mark;
-// and which commands open the organization in a dialog. From what the
-// window shows; no windows here.
+// which commands open the organization in a dialog, and what the commands
+// on the selected cell act on. From what the window shows; no windows here.
 
 #include <string>
 #include <vector>
@@ -10,9 +10,11 @@
 namespace kt {
 
 class TBoxscoreList;
+class TOrgNode;
 class TOrganization;
 class TSchedule;
 class TScheduleCalendar;
+class TTeam;
 struct TDateRangeItem;
 
 struct TLeagueMenuContext {
@@ -40,5 +42,18 @@ bool LeagueMenuState(int command, const TLeagueMenuContext& context, std::string
 // The commands whose dialogs change the organization or what is shown:
 // while they run the game program is told to ask again.
 bool EditsOrganization(int command);
+
+// The node whose rules a Rules command edits: `level` 1 the organization,
+// 2 the team's league, 3 its division; nullptr when there is none.
+TOrgNode* RulesNode(TOrganization* org, TTeam* team, int level);
+
+// The game of the selected cell that Rules For Game and Lineups For Game
+// take: 0 to ask which (a doubleheader whose first game is still open),
+// else 1 or 2; -1 without a game.
+int GameOfSelectedCell(const TScheduleCalendar& calendar);
+
+// The scheduled boxscore of the selected cell that Scheduled Box score
+// shows: 0 to ask which (both games have one), else 1 or 2; -1 for none.
+int BoxscoreOfSelectedCell(const TScheduleCalendar& calendar);
 
 }  // namespace kt

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "data/division.h"
 #include "data/league.h"
 #include "data/organization.h"
 #include "data/standings_list.h"
@@ -327,6 +328,45 @@ TEST_F(LeagueMenuStateTest, StatusCommandsNeedTheStatusFileAndTheEditingOnesMake
   Org()->SetFlags(ofProtected);
   EXPECT_FALSE(Enabled(cm_TeamStatus));
   EXPECT_FALSE(Enabled(cm_InitialPlayerStatus));
+}
+
+TEST_F(LeagueMenuStateTest, RulesCommandsTakeTheOrganizationOrTheSelectedTeamsNodes) {
+  TTeam* team = Org()->TeamById(game_.homeId);
+  ASSERT_NE(team, nullptr);
+  EXPECT_EQ(RulesNode(Org(), team, 1), Org());
+  EXPECT_EQ(RulesNode(Org(), team, 2), team->League());
+  EXPECT_EQ(RulesNode(Org(), team, 3), team->Division());
+  EXPECT_EQ(RulesNode(Org(), nullptr, 1), Org());
+  EXPECT_EQ(RulesNode(Org(), nullptr, 2), nullptr);
+  EXPECT_EQ(RulesNode(Org(), nullptr, 3), nullptr);
+}
+
+// The selected game made a doubleheader: which of its games the game
+// commands and the boxscore command take as they are played.
+TEST_F(LeagueMenuStateTest, GameCommandsAskWhichGameOfADoubleheader) {
+  EXPECT_EQ(GameOfSelectedCell(calendar_), 1) << "one game";
+  EXPECT_EQ(BoxscoreOfSelectedCell(calendar_), -1) << "not played";
+
+  Schedule().DeleteGame(game_.homeId, game_.day);
+  Select(game_.homeId, game_.day);
+  EXPECT_EQ(GameOfSelectedCell(calendar_), -1) << "no game";
+  ASSERT_TRUE(Schedule().AddGame(game_.day, game_.homeId, game_.visitorId, gkDoubleheader));
+  EXPECT_EQ(GameOfSelectedCell(calendar_), 0) << "the first game open: ask";
+
+  const std::unique_ptr<TGameList> games = Schedule().GamesOfDay(game_.day, 0xFF, 0xFF);
+  std::vector<TGameListItem> pair;
+  for (int i = 0; i < games->Count(); ++i)
+    if (games->At(i)->homeId == game_.homeId) pair.push_back(*games->At(i));
+  ASSERT_EQ(pair.size(), 2u);
+  moxal::TPlayedGame played;
+  ASSERT_NO_FATAL_FAILURE(PlayAndKeep(pair[0].gameOfDay == 1 ? pair[0] : pair[1], 7, played));
+  EXPECT_EQ(GameOfSelectedCell(calendar_), 2) << "the first game played";
+  EXPECT_EQ(BoxscoreOfSelectedCell(calendar_), 1);
+  Select(game_.visitorId, game_.day);
+  EXPECT_EQ(GameOfSelectedCell(calendar_), 2) << "from the visitor's row too";
+  EXPECT_EQ(BoxscoreOfSelectedCell(calendar_), 1);
+  ASSERT_NO_FATAL_FAILURE(PlayAndKeep(pair[0].gameOfDay == 2 ? pair[0] : pair[1], 8, played));
+  EXPECT_EQ(BoxscoreOfSelectedCell(calendar_), 0) << "both played: ask";
 }
 
 }  // namespace
