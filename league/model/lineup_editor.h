@@ -73,6 +73,18 @@ std::string_view PositionAbbrev(int position);
 // "R", "L", "B" for hand codes 0-2, "" for any other value.
 std::string_view HandLetter(int hand);
 
+// An item of the positions popup: its command (cm_LUPosition + position -
+// 1), its text (the position, then after "\b" the player's fielding rating
+// or " NR", none for the DH), disabled for the slot's own position,
+// checked for the player's primary one (any outfield position for an
+// outfielder).
+struct TPositionChoice {
+  int command = 0;
+  std::string text;
+  bool enabled = true;
+  bool checked = false;
+};
+
 class TLineupEditor {
  public:
   // A working clone of `source` (not owned; must outlive the editor) and
@@ -121,6 +133,9 @@ class TLineupEditor {
   void Swap(int source, int target);
   // The positions the popup of Move offers for `slot`.
   std::uint16_t MovePositions(int slot) const;
+  // The positions popup for the player in `slot` (1-9), one item for each
+  // position of `mask`; none without a player there.
+  std::vector<TPositionChoice> PositionChoices(int slot, std::uint16_t mask) const;
 
   // 1-based row to select after a change, 0 to keep the selection.
   int FirstOpenRow() const;
