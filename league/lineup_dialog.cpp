@@ -78,17 +78,14 @@ const TManagerFile* ChosenManager(const TComboBox& combo, const TManagerList* ma
 }
 
 void UpdateManagerRadios(const TManagerFile* chosen, TRadioButton& manual, TRadioButton& automatic) {
-  const std::uint8_t allowed = chosen ? chosen->AllowedUses() : 1;
-  const bool manualOk = (allowed & 1) != 0;
-  const bool autoOk = (allowed & 2) != 0;
-  manual.Show(manualOk ? SW_SHOW : SW_HIDE);
-  automatic.Show(autoOk ? SW_SHOW : SW_HIDE);
-  if (!manualOk) manual.Uncheck();
-  if (!autoOk) automatic.Uncheck();
-  if (manual.GetCheck() != BF_CHECKED && automatic.GetCheck() != BF_CHECKED) {
-    if (manualOk) manual.Check();
-    else if (autoOk) automatic.Check();
-  }
+  const bool wasManual = manual.GetCheck() == BF_CHECKED, wasAutomatic = automatic.GetCheck() == BF_CHECKED;
+  const TManagerUseChoice c = ManagerUseChoice(AllowedManagerUses(chosen), wasManual, wasAutomatic);
+  manual.Show(c.manualShown ? SW_SHOW : SW_HIDE);
+  automatic.Show(c.automaticShown ? SW_SHOW : SW_HIDE);
+  if (wasManual && !c.manual) manual.Uncheck();
+  if (wasAutomatic && !c.automatic) automatic.Uncheck();
+  if (c.manual && !wasManual) manual.Check();
+  if (c.automatic && !wasAutomatic) automatic.Check();
 }
 
 void SetLeagueLineupColors(TLineupDialogParams& params) {

@@ -411,6 +411,23 @@ std::string RosterStateText(const TPlayerGameStatus* status, bool showFatigue) {
 
 namespace kt {
 
+std::uint8_t AllowedManagerUses(const TManagerFile* manager) { return manager ? manager->AllowedUses() : 1; }
+
+TManagerUseChoice ManagerUseChoice(std::uint8_t allowed, bool manual, bool automatic) {
+  TManagerUseChoice c;
+  c.manualShown = (allowed & 1) != 0;
+  c.automaticShown = (allowed & 2) != 0;
+  c.manual = manual && c.manualShown;
+  c.automatic = automatic && c.automaticShown;
+  if (!c.manual && !c.automatic) {
+    if (c.manualShown)
+      c.manual = true;
+    else if (c.automaticShown)
+      c.automatic = true;
+  }
+  return c;
+}
+
 std::string ManagerText(const TManagerFile& manager, std::size_t max) {
   return (manager.Name(0) + ", " + manager.Name(1) + " [" + manager.Id() + "]").substr(0, max);
 }

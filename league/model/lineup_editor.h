@@ -200,6 +200,20 @@ std::string RosterStateText(const TPlayerGameStatus* status, bool showFatigue);
 }  // namespace kt
 
 namespace kt {
+// The uses a manager may be given (bit u for use code u): manual alone
+// without a manager.
+std::uint8_t AllowedManagerUses(const TManagerFile* manager);
+// The manual and automatic choices of the lineup and team-management
+// dialogs: each offered where `allowed` has its use (bit 0 manual, bit 1
+// automatic); the choice kept where offered, else the first one offered.
+struct TManagerUseChoice {
+  bool manualShown = false;
+  bool automaticShown = false;
+  bool manual = false;
+  bool automatic = false;
+};
+TManagerUseChoice ManagerUseChoice(std::uint8_t allowed, bool manual, bool automatic);
+
 // A manager's entry in the manager lists: his two names joined by ", ",
 // then " [", his id and "]", cut to `max` characters.
 std::string ManagerText(const TManagerFile& manager, std::size_t max);

@@ -464,3 +464,36 @@ TEST_F(LineupEditorTest, PositionsPopupRatesThePlayerAndMarksHisPositions) {
 
 }  // namespace
 }  // namespace kt
+
+namespace kt {
+namespace {
+
+// The manual and automatic choices follow the uses the chosen manager
+// allows; without a manager only manual play is offered.
+TEST(ManagerUseChoice, OffersTheAllowedUsesAndKeepsAnOfferedChoice) {
+  EXPECT_EQ(AllowedManagerUses(nullptr), 1);
+  struct Case {
+    const char* name;
+    std::uint8_t allowed;
+    bool manual, automatic;  // checked before
+    bool manualShown, automaticShown, manualAfter, automaticAfter;
+  } cases[] = {
+      {"both allowed, automatic kept", 3, false, true, true, true, false, true},
+      {"both allowed, manual kept", 3, true, false, true, true, true, false},
+      {"both allowed, none checked: manual", 3, false, false, true, true, true, false},
+      {"manual only: automatic dropped", 1, false, true, true, false, true, false},
+      {"automatic only: manual dropped", 2, true, false, false, true, false, true},
+      {"automatic only, none checked", 2, false, false, false, true, false, true},
+      {"no use offered", 0, true, true, false, false, false, false},
+  };
+  for (const Case& c : cases) {
+    const TManagerUseChoice r = ManagerUseChoice(c.allowed, c.manual, c.automatic);
+    EXPECT_EQ(r.manualShown, c.manualShown) << c.name;
+    EXPECT_EQ(r.automaticShown, c.automaticShown) << c.name;
+    EXPECT_EQ(r.manual, c.manualAfter) << c.name;
+    EXPECT_EQ(r.automatic, c.automaticAfter) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace kt
