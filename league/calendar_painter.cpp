@@ -206,15 +206,10 @@ void TCalendarPainter::PaintCell(const TScheduleRow& row, int rowIndex, int colu
   TCellLook look;
   std::string text;
   if (plays) {
-    text = Abbrev(c_.org, opponent, 80);
-    if (kind == gkNight) text += " (N)";
-    if (kind == gkDoubleheader) text += " (2)";
     const std::uint8_t s1 = schedule->GameStatus(row.team->Id(), day, 1);
     const std::uint8_t s2 = kind == gkDoubleheader ? schedule->GameStatus(row.team->Id(), day, 2) : 0;
     look = CellLookOf(s1, kind == gkDoubleheader, s2, away);
-    if (c_.showDetail && (look.detailForm == 3 || look.detailForm == 6 || look.detailForm == 7 ||
-                          (away && (s1 == gsInProgress || s2 == gsInProgress))))
-      text.clear();
+    text = CellOpponentText(Abbrev(c_.org, opponent, 80), kind, s1, s2, away, c_.showDetail);
   }
   const bool selected = c_.hideCount == 0 && rowIndex == c_.selectedRow && day == c_.selectedDay;
   TRect inner = cell.Inflated(-1, -1);

@@ -10,8 +10,6 @@
 #include <optional>
 
 #include "data/data_disk.h"
-#include "data/division.h"
-#include "data/league.h"
 #include "data/ini_settings.h"
 #include "data/organization.h"
 #include "data/team.h"
@@ -19,6 +17,7 @@
 #include "framework/select_dialog.h"
 #include "league/game_program.h"
 #include "league/league_main_window.h"
+#include "league/model/league_menu_state.h"
 #include "league/season_report_window.h"
 #include "league/player_status_dialog.h"
 #include "league/team_management_dialog.h"
@@ -34,16 +33,12 @@
 #include "season/date_time.h"
 #include "season/game.h"
 #include "season/schedule.h"
-#include "season/player_status_schedule.h"
 #include "season/season_ops.h"
 
 namespace kt {
 
 namespace {
 
-// Play-mode masks of the game lists.
-constexpr std::uint8_t kModeManual = 2;
-constexpr std::uint8_t kModeAutomatic = 4;
 constexpr std::size_t kCommandLineLimit = 127;
 
 void AppendCut(std::string& line, std::string_view piece) {
@@ -72,23 +67,13 @@ std::string TLeagueMainWindow::GameProgramPath() {
   return found ? found->string() : (dir + "/moxal").toStdString();
 }
 
-// ---- enabling rules
+// ---- menu terms
 
 bool TLeagueMainWindow::Ready() const { return Playable(org_, schedule_); }
-
-bool TLeagueMainWindow::Protected() const { return org_ && org_->IsProtected(); }
-
-bool TLeagueMainWindow::CellVisible() const { return calendar_.SelectionVisible(); }
 
 bool TLeagueMainWindow::CellGame(bool& home, bool& doubleheader) const {
   return calendar_.SelectedGame(home, doubleheader);
 }
-
-bool TLeagueMainWindow::CellOpen() const { return calendar_.SelectedGameOpen(); }
-
-bool TLeagueMainWindow::CellFinal() const { return calendar_.SelectedGameFinal(); }
-
-int TLeagueMainWindow::CurrentDayGames(std::uint8_t modeMask) const { return kt::CurrentDayGames(schedule_, modeMask); }
 
 bool TLeagueMainWindow::DayLeftComplete() const { return kt::DayLeftComplete(schedule_); }
 
@@ -106,119 +91,19 @@ std::string TLeagueMainWindow::ManualGamesOnlyNote() const {
 
 bool TLeagueMainWindow::UpdateMenuState(int command, std::string& text, int, int& checkState,
                                         bool& checkWanted) {
-  const bool active = Active(), ready = Ready(), prot = Protected();
-  const bool editable = !active && ready && !prot;
-  bool home = false, dh = false;
-  const bool game = CellGame(home, dh);
-  TTeam* team = calendar_.SelectedTeam();
-  switch (command) {
-    case 101:
-      return !active;
-    case 102:
-      return editable && org_->DataDisk() && org_->DataDisk()->IsChanged();
-    case 110:
-      return ready && !prot && (CurrentDayGames(kModeAutomatic) > 0 || DayLeftComplete());
-    case 111:
-      return ready && !prot && CurrentDayGames(kModeManual) > 0;
-    case 120:
-    case 121:
-    case 122:
-      return active && ready;
-    case 130:
-      return !active;
-    case 501:
-    case 502:
-    case 503:
-    case 511:
-      return editable && UnscheduledEnabled(command);
-    case 601:
-    case 602:
-      return editable && StatusFile(*schedule_);
-    case 820:
-    case 821:
-      return ready;
-    case 301:
-    case 331:
-    case 332:
-    case 200:
-      return editable;
-    case 302:
-      return editable && CellVisible() && (!game || home) &&
-             calendar_.selectedDay >= schedule_->CurrentDay() && !CellFinal();
-    case 321:
-      return editable && CellVisible() && game && !CellFinal();
-    case 325:
-    case 326:
-      return editable && schedule_->DayComplete();
-    case 210:
-    case 220: {
-      TOrgNode* node = team ? (command == 210 ? static_cast<TOrgNode*>(team->League())
-                                              : static_cast<TOrgNode*>(team->Division()))
-                            : nullptr;
-      if (!editable || !node) return false;
-      text = std::string(command == 210 ? "&League\t" : "&Division\t") + node->NameString(0);
-      return true;
-    }
-    case 230:
-      return editable && CellVisible() && game && home && CellOpen();
-    case 401:
-      if (!editable || !team) return false;
-      text = "For &Team\t" + team->NameString(4);
-      return true;
-    case 402:
-      return editable && CellVisible() && game && CellOpen();
-    case 303: {
-      if (!ready || !CellVisible() || !game) return false;
-      const std::int16_t id = team->Id();
-      return schedule_->HasBoxscore(id, calendar_.selectedDay, 1) ||
-             schedule_->HasBoxscore(id, calendar_.selectedDay, 2);
-    }
-    case 304:
-      if (!ready || prot || !team || !schedule_->StatusFileObject()) return false;
-      text = "&Team Status\t" + team->NameString(4);
-      return true;
-    case 305:
-      return ready;
-    case 311:
-      checkWanted = true;
-      checkState = calendar_.showDetail ? 1 : 0;
-      text = calendar_.showDetail ? "Hide &Detail" : "Show &Detail";
-      return ready;
-    case 312:
-      checkWanted = true;
-      checkState = showUnscheduled_ ? 1 : 0;
-      text = showUnscheduled_ ? "Hide &Unscheduled" : "Show &Unscheduled";
-      return ready && !prot;
-    case 701:
-    case 900:
-    case 901:
-    case 902:
-    case 903:
-    case 910:
-    case 999:
-      return true;
-    default:
-      return false;
-  }
+  TLeagueMenuContext context;
+  context.org = org_;
+  context.schedule = schedule_;
+  context.calendar = &calendar_;
+  context.serving = Active();
+  context.unscheduledShown = showUnscheduled_;
+  context.unscheduled = panes_[1] ? unscheduled_.get() : nullptr;
+  context.selectedGames = &selectedGames_;
+  context.dateRanges = &dateRanges_;
+  return LeagueMenuState(command, context, text, checkState, checkWanted);
 }
 
 // ---- commands
-
-namespace {
-
-// Commands whose dialogs change the organization or what is shown.
-bool EditsOrganization(int command) {
-  switch (command) {
-    case 101: case 200: case 210: case 220: case 230: case 301: case 302: case 321: case 325:
-    case 326: case 331: case 332: case 401: case 402: case 501: case 502: case 503: case 601:
-    case 602: case 820: case 821:
-      return true;
-    default:
-      return false;
-  }
-}
-
-}  // namespace
 
 void TLeagueMainWindow::SetupCommands() {
   auto guarded = [this](int id, std::function<void()> action) {

@@ -4,12 +4,11 @@
 #include <memory>
 #include <string>
 
-#include "data/division.h"
-#include "data/league.h"
 #include "data/organization.h"
 #include "data/team.h"
 #include "league/league_main_window.h"
 #include "league/lineup_dialog.h"
+#include "league/model/league_menu_state.h"
 #include "league/player_status_dialog.h"
 #include "league/preferences_dialog.h"
 #include "league/rules_dialog.h"
@@ -31,8 +30,6 @@ namespace kt {
 namespace {
 
 bool g_trackGamePopup = true;
-
-bool OpenStatus(std::uint8_t s) { return s >= gsUnplayed && s <= gsInProgress; }
 
 }  // namespace
 
@@ -62,30 +59,19 @@ void TLeagueMainWindow::CmAddGames() {
 
 void TLeagueMainWindow::CmEditRules(int level) {
   if (!schedule_ || !org_) return;
-  TOrgNode* node = org_;
-  if (level > 1) {
-    TTeam* team = calendar_.SelectedTeam();
-    node = !team ? nullptr
-                 : level == 2 ? static_cast<TOrgNode*>(team->League())
-                              : static_cast<TOrgNode*>(team->Division());
-  }
+  TOrgNode* node = RulesNode(org_, calendar_.SelectedTeam(), level);
   if (!node) return;
   const int result = EditNodeRules(this, *schedule_, *node, preferenceRules_.get());
   if (result == idOk || result == 3) RepaintAll();
 }
 
-// Rules and lineups of a doubleheader whose first game is still open ask
-// which game is meant; otherwise the open game is taken.
 void TLeagueMainWindow::CmGameChoice(int kind) {
-  TTeam* team = calendar_.SelectedTeam();
-  bool home = false, dh = false;
-  if (!team || !CellGame(home, dh)) return;
-  const int day = calendar_.selectedDay;
-  if (dh && OpenStatus(schedule_->GameStatus(team->Id(), day, 1))) {
+  const int g = GameOfSelectedCell(calendar_);
+  if (g < 0) return;
+  if (g == 0) {
     ShowGamePopup(kind);
     return;
   }
-  const int g = dh ? 2 : 1;
   if (kind == 1)
     EditGameRules(g);
   else
@@ -159,15 +145,11 @@ void TLeagueMainWindow::EditGameLineup(int g) {
 }
 
 void TLeagueMainWindow::CmScheduledBoxscore() {
-  TTeam* team = calendar_.SelectedTeam();
-  if (!team || !schedule_) return;
-  const int day = calendar_.selectedDay;
-  const bool first = schedule_->HasBoxscore(team->Id(), day, 1);
-  const bool second = schedule_->HasBoxscore(team->Id(), day, 2);
-  if (first && second)
+  const int g = BoxscoreOfSelectedCell(calendar_);
+  if (g == 0)
     ShowGamePopup(3);
-  else if (first || second)
-    ShowScheduledBoxscore(first ? 1 : 2);
+  else if (g > 0)
+    ShowScheduledBoxscore(g);
 }
 
 void TLeagueMainWindow::ShowScheduledBoxscore(int g) {

@@ -180,12 +180,7 @@ class TLeagueMainWindow : public TDDEWindow, private TGameServerView {
   // Menu terms.
   bool Active() const { return ConversationCount() > 0; }
   bool Ready() const;
-  bool Protected() const;
-  bool CellVisible() const;
   bool CellGame(bool& home, bool& doubleheader) const;
-  bool CellOpen() const;
-  bool CellFinal() const;
-  int CurrentDayGames(std::uint8_t modeMask) const;
   // A complete current day with open games left, as after a crash in the
   // save after its last final: the day has not moved on.
   bool DayLeftComplete() const;
@@ -244,7 +239,6 @@ class TLeagueMainWindow : public TDDEWindow, private TGameServerView {
   void SeriesChosen();
   void GamesSelectionChanged();
   void DateRangeChosen();
-  bool UnscheduledEnabled(int command) const;
   std::vector<TBoxscoreEntry> SelectedEntries() const;
   void CmAddUnscheduled();
   void CmAssignUnscheduled();

@@ -159,33 +159,6 @@ void TLeagueMainWindow::DateRangeChosen() {
   if (row != calendar_.selectedRow || day != calendar_.selectedDay) MoveSelection(row, day);
 }
 
-bool TLeagueMainWindow::UnscheduledEnabled(int command) const {
-  const bool pane = showUnscheduled_ && panes_[1] && unscheduled_;
-  const int selected = static_cast<int>(selectedGames_.size());
-  switch (command) {
-    case 501: {
-      int left = 0;
-      return pane && selected > 0 && FindDateRange(dateRanges_, calendar_.selectedDay, left);
-    }
-    case 502: {
-      bool home = false, dh = false;
-      TTeam* team = calendar_.SelectedTeam();
-      if (!pane || selected == 0 || !CellVisible() || !CellGame(home, dh) || !home ||
-          calendar_.selectedDay < schedule_->CurrentDay() || !CellOpen())
-        return false;
-      std::uint8_t kind = 0;
-      return HostsEntry(*schedule_, team->Id(), unscheduled_->At(selectedGames_.front()), calendar_.selectedDay,
-                        kind);
-    }
-    case 503:
-      return pane && selected > 0;
-    case 511:
-      return pane && selected == 1;
-    default:
-      return false;
-  }
-}
-
 void TLeagueMainWindow::CmAddUnscheduled() {
   if (selectedGames_.empty() || !unscheduled_) return;
   int left = 0;

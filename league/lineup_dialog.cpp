@@ -38,11 +38,6 @@ constexpr TModeInfo kModes[] = {
     {"Select Starting Lineup", 49001}, {"Edit Lineups", 49002}, {"Defensive Substitution", 49003},
     {"Pinch Hit or Run", 49004},       {"Change Manager", 49005}, {"Display Lineup", 49006}};
 
-const char* const kPositionItems[] = {"&1 Pitcher",    "&2 Catcher",     "&3 First base",
-                                      "&4 Second base", "&5 Third base", "&6 Shortstop",
-                                      "&7 Left field",  "&8 Center field", "&9 Right field",
-                                      "&D DH"};
-
 bool g_trackPopups = true;
 
 // Static 105: a small box, red while the shown lineup has unsaved changes.
@@ -56,12 +51,6 @@ class TChangedMarker : public TControl {
 };
 
 std::string Name(const TPlayer& p) { return p.Record().lastName + ", " + p.Record().firstName; }
-
-std::string RightAligned(int value, int width) {
-  std::string s = std::to_string(value);
-  if (static_cast<int>(s.size()) < width) s.insert(0, width - s.size(), ' ');
-  return s;
-}
 
 }  // namespace
 
@@ -89,17 +78,14 @@ const TManagerFile* ChosenManager(const TComboBox& combo, const TManagerList* ma
 }
 
 void UpdateManagerRadios(const TManagerFile* chosen, TRadioButton& manual, TRadioButton& automatic) {
-  const std::uint8_t allowed = chosen ? chosen->AllowedUses() : 1;
-  const bool manualOk = (allowed & 1) != 0;
-  const bool autoOk = (allowed & 2) != 0;
-  manual.Show(manualOk ? SW_SHOW : SW_HIDE);
-  automatic.Show(autoOk ? SW_SHOW : SW_HIDE);
-  if (!manualOk) manual.Uncheck();
-  if (!autoOk) automatic.Uncheck();
-  if (manual.GetCheck() != BF_CHECKED && automatic.GetCheck() != BF_CHECKED) {
-    if (manualOk) manual.Check();
-    else if (autoOk) automatic.Check();
-  }
+  const bool wasManual = manual.GetCheck() == BF_CHECKED, wasAutomatic = automatic.GetCheck() == BF_CHECKED;
+  const TManagerUseChoice c = ManagerUseChoice(AllowedManagerUses(chosen), wasManual, wasAutomatic);
+  manual.Show(c.manualShown ? SW_SHOW : SW_HIDE);
+  automatic.Show(c.automaticShown ? SW_SHOW : SW_HIDE);
+  if (wasManual && !c.manual) manual.Uncheck();
+  if (wasAutomatic && !c.automatic) automatic.Uncheck();
+  if (c.manual && !wasManual) manual.Check();
+  if (c.automatic && !wasAutomatic) automatic.Check();
 }
 
 void SetLeagueLineupColors(TLineupDialogParams& params) {
@@ -433,24 +419,14 @@ void TLineupDialog::SelectFirstOpenRow() {
 
 void TLineupDialog::ShowPositionPopup(std::uint16_t mask) {
   lastPopup_ = mask;
-  const int slot = SelectedSlot();
-  if (mask == 0 || slot < 1 || slot > 9) return;
-  const TGameLineup& g = editor_->Lineup();
-  const TPlayer* player = g.RosterPlayer(g.Slot(slot).index);
-  if (player == nullptr) return;
+  const std::vector<TPositionChoice> choices = editor_->PositionChoices(SelectedSlot(), mask);
+  if (choices.empty()) return;
   TMenu popup;
-  for (int p = 1; p <= 10; ++p) {
-    if (!(mask & (1u << p))) continue;
-    std::string text = kPositionItems[p - 1];
-    if (p != 10) {
-      const int rating = player->FieldingRating(p);
-      text += "\b" + (rating > 0 ? RightAligned(rating, 3) : std::string(" NR"));
-    }
-    popup.AppendItem(cm_LUPosition + p - 1, text);
+  for (const TPositionChoice& c : choices) {
+    popup.AppendItem(c.command, c.text);
     const int pos = popup.GetItemCount() - 1;
-    if (p == g.Slot(slot).position) popup.EnableItem(pos, false);
-    const int primary = player->Record().position;
-    if (p == primary || (primary == 7 && p >= 7 && p <= 9)) popup.CheckItem(pos, true);
+    if (!c.enabled) popup.EnableItem(pos, false);
+    if (c.checked) popup.CheckItem(pos, true);
   }
   if (g_trackPopups) popup.TrackPopupMenu(this, order_->ClientToScreen({order_->GetClientRect().right + 1, 0}));
 }

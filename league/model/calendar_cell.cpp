@@ -51,6 +51,17 @@ TCellLook CellLookOf(std::uint8_t status1, bool doubleheader, std::uint8_t statu
   return OpenLook(status2, away, 4, 5, 6);
 }
 
+std::string CellOpponentText(std::string_view abbrev, std::uint8_t kind, std::uint8_t status1,
+                             std::uint8_t status2, bool away, bool detail) {
+  const int form = CellLookOf(status1, kind == gkDoubleheader, status2, away).detailForm;
+  if (detail && (form == 3 || form == 6 || form == 7 || (away && (status1 == gsInProgress || status2 == gsInProgress))))
+    return {};
+  std::string text(abbrev);
+  if (kind == gkNight) text += " (N)";
+  if (kind == gkDoubleheader) text += " (2)";
+  return text;
+}
+
 std::string ResultStatusText(std::uint8_t status, std::uint8_t innings) {
   const std::string n = std::to_string(innings);
   switch (status) {

@@ -1,11 +1,13 @@
 #pragma once
 // How one cell of the schedule calendar looks: its background and which
-// detail form it shows, from the statuses of the day's games; the status
+// detail form it shows, from the statuses of the day's games; its opponent
+// text; the status
 // text of a result box, the texts of the detail lines and the computer
 // manager's name under a team. No drawing here.
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/draw.h"
@@ -42,6 +44,13 @@ struct TCellLook {
 // read only for a doubleheader), `away` whether the row's team plays away.
 // Statuses 0 and 10 (no form fixed for them) look like an unplayed game.
 TCellLook CellLookOf(std::uint8_t status1, bool doubleheader, std::uint8_t status2, bool away);
+
+// The opponent text of a cell whose team plays: the opponent's `abbrev`,
+// then " (N)" for a night game (`kind`) or " (2)" for a doubleheader;
+// empty in the detail view where the cell shows the result instead (forms
+// 3, 6 and 7, and an away game in progress). `status2` as for CellLookOf.
+std::string CellOpponentText(std::string_view abbrev, std::uint8_t kind, std::uint8_t status1,
+                             std::uint8_t status2, bool away, bool detail);
 
 // " 7" for a game in progress in the 7th, " F", " F(10)", " Suspended",
 // " Rain(6)", " Forfeit(5)", " Rain Out"; empty for other statuses.

@@ -193,6 +193,34 @@ std::uint16_t TLineupEditor::MovePositions(int slot) const {
   return Enabled(cm_LUMove, slot, -1, nullptr, nullptr, &mask) ? mask : 0;
 }
 
+std::vector<TPositionChoice> TLineupEditor::PositionChoices(int slot, std::uint16_t mask) const {
+  static const char* const kItems[] = {"&1 Pitcher",     "&2 Catcher",     "&3 First base",
+                                       "&4 Second base", "&5 Third base",  "&6 Shortstop",
+                                       "&7 Left field",  "&8 Center field", "&9 Right field",
+                                       "&D DH"};
+  std::vector<TPositionChoice> choices;
+  if (mask == 0 || slot < 1 || slot > 9) return choices;
+  const TPlayer* player = working_->RosterPlayer(working_->Slot(slot).index);
+  if (player == nullptr) return choices;
+  const int primary = player->Record().position;
+  for (int p = 1; p <= 10; ++p) {
+    if (!(mask & (1u << p))) continue;
+    TPositionChoice c;
+    c.command = cm_LUPosition + p - 1;
+    c.text = kItems[p - 1];
+    if (p != 10) {
+      const int rating = player->FieldingRating(p);
+      std::string number = rating > 0 ? std::to_string(rating) : "NR";
+      if (number.size() < 3) number.insert(0, 3 - number.size(), ' ');
+      c.text += "\b" + number;
+    }
+    c.enabled = p != working_->Slot(slot).position;
+    c.checked = p == primary || (primary == 7 && p >= 7 && p <= 9);
+    choices.push_back(std::move(c));
+  }
+  return choices;
+}
+
 int TLineupEditor::FirstOpenRow() const {
   if (mode_ >= ldPinchHitOrRun) return 0;
   const int count = SlotCount();
@@ -382,6 +410,23 @@ std::string RosterStateText(const TPlayerGameStatus* status, bool showFatigue) {
 #include "season/manager_file.h"
 
 namespace kt {
+
+std::uint8_t AllowedManagerUses(const TManagerFile* manager) { return manager ? manager->AllowedUses() : 1; }
+
+TManagerUseChoice ManagerUseChoice(std::uint8_t allowed, bool manual, bool automatic) {
+  TManagerUseChoice c;
+  c.manualShown = (allowed & 1) != 0;
+  c.automaticShown = (allowed & 2) != 0;
+  c.manual = manual && c.manualShown;
+  c.automatic = automatic && c.automaticShown;
+  if (!c.manual && !c.automatic) {
+    if (c.manualShown)
+      c.manual = true;
+    else if (c.automaticShown)
+      c.automatic = true;
+  }
+  return c;
+}
 
 std::string ManagerText(const TManagerFile& manager, std::size_t max) {
   return (manager.Name(0) + ", " + manager.Name(1) + " [" + manager.Id() + "]").substr(0, max);

@@ -73,6 +73,18 @@ std::string_view PositionAbbrev(int position);
 // "R", "L", "B" for hand codes 0-2, "" for any other value.
 std::string_view HandLetter(int hand);
 
+// An item of the positions popup: its command (cm_LUPosition + position -
+// 1), its text (the position, then after "\b" the player's fielding rating
+// or " NR", none for the DH), disabled for the slot's own position,
+// checked for the player's primary one (any outfield position for an
+// outfielder).
+struct TPositionChoice {
+  int command = 0;
+  std::string text;
+  bool enabled = true;
+  bool checked = false;
+};
+
 class TLineupEditor {
  public:
   // A working clone of `source` (not owned; must outlive the editor) and
@@ -121,6 +133,9 @@ class TLineupEditor {
   void Swap(int source, int target);
   // The positions the popup of Move offers for `slot`.
   std::uint16_t MovePositions(int slot) const;
+  // The positions popup for the player in `slot` (1-9), one item for each
+  // position of `mask`; none without a player there.
+  std::vector<TPositionChoice> PositionChoices(int slot, std::uint16_t mask) const;
 
   // 1-based row to select after a change, 0 to keep the selection.
   int FirstOpenRow() const;
@@ -185,6 +200,20 @@ std::string RosterStateText(const TPlayerGameStatus* status, bool showFatigue);
 }  // namespace kt
 
 namespace kt {
+// The uses a manager may be given (bit u for use code u): manual alone
+// without a manager.
+std::uint8_t AllowedManagerUses(const TManagerFile* manager);
+// The manual and automatic choices of the lineup and team-management
+// dialogs: each offered where `allowed` has its use (bit 0 manual, bit 1
+// automatic); the choice kept where offered, else the first one offered.
+struct TManagerUseChoice {
+  bool manualShown = false;
+  bool automaticShown = false;
+  bool manual = false;
+  bool automatic = false;
+};
+TManagerUseChoice ManagerUseChoice(std::uint8_t allowed, bool manual, bool automatic);
+
 // A manager's entry in the manager lists: his two names joined by ", ",
 // then " [", his id and "]", cut to `max` characters.
 std::string ManagerText(const TManagerFile& manager, std::size_t max);

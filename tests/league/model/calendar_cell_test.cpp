@@ -48,6 +48,29 @@ TEST(CalendarCell, LookFollowsTheStatusOfTheDaysGames) {
   }
 }
 
+TEST(CalendarCell, OpponentTextGivesWayToTheResultInTheDetailView) {
+  struct Case {
+    const char* name;
+    std::uint8_t kind, s1, s2;
+    bool away, detail;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"day game", gkDay, gsUnplayed, 0, false, false, "BOS"},
+      {"night game", gkNight, gsUnplayed, 0, true, false, "BOS (N)"},
+      {"doubleheader", gkDoubleheader, gsUnplayed, gsWaiting, false, false, "BOS (2)"},
+      {"unplayed, detail", gkNight, gsUnplayed, 0, false, true, "BOS (N)"},
+      {"in progress at home, detail", gkDay, gsInProgress, 0, false, true, ""},
+      {"in progress at home, no detail", gkDay, gsInProgress, 0, false, false, "BOS"},
+      {"in progress away, detail", gkDay, gsInProgress, 0, true, true, ""},
+      {"final, detail", gkDay, gsRegulation, 0, true, true, ""},
+      {"second game in progress away, detail", gkDoubleheader, gsRegulation, gsInProgress, true, true, ""},
+      {"second game unplayed, detail", gkDoubleheader, gsRegulation, gsUnplayed, false, true, "BOS (2)"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CellOpponentText("BOS", c.kind, c.s1, c.s2, c.away, c.detail), c.text) << c.name;
+}
+
 TEST(CalendarCell, StatusTexts) {
   EXPECT_EQ(ResultStatusText(gsInProgress, 7), " 7");
   EXPECT_EQ(ResultStatusText(gsRegulation, 9), " F");

@@ -409,3 +409,91 @@ TEST_F(LineupEditorTest, SavingReplacesTheLineupFileWhole) {
 
 }  // namespace
 }  // namespace kt
+
+namespace kt {
+namespace {
+
+// The positions popup of a batting slot: one item a position, the
+// player's rating after "\b", his own positions checked, the slot's
+// position disabled.
+TEST_F(LineupEditorTest, PositionsPopupRatesThePlayerAndMarksHisPositions) {
+  std::unique_ptr<TGameLineup> game = GameLineup(true);
+  TLineupEditor editor(*game, ldSelectStarting);
+  ASSERT_NE(Installed(true), nullptr);
+  editor.Load(*Installed(true));
+  const TGameLineup& g = editor.Lineup();
+  EXPECT_TRUE(editor.PositionChoices(1, 0).empty()) << "no positions";
+  EXPECT_TRUE(editor.PositionChoices(10, kPositionsWithDH).empty()) << "not a batting slot of the popup";
+
+  bool outfielder = false;
+  for (int slot = 1; slot <= 9; ++slot) {
+    SCOPED_TRACE(slot);
+    const TPlayer* player = g.RosterPlayer(g.Slot(slot).index);
+    ASSERT_NE(player, nullptr);
+    const std::vector<TPositionChoice> choices = editor.PositionChoices(slot, kPositionsWithDH);
+    ASSERT_EQ(choices.size(), 10u);
+    EXPECT_EQ(choices[9].text, "&D DH");
+    EXPECT_EQ(choices[2].text.substr(0, 14), "&3 First base\b");
+    const int primary = player->Record().position;
+    std::vector<int> checked;
+    for (int p = 1; p <= 10; ++p) {
+      const TPositionChoice& c = choices[static_cast<std::size_t>(p - 1)];
+      EXPECT_EQ(c.command, cm_LUPosition + p - 1);
+      EXPECT_EQ(c.enabled, p != g.Slot(slot).position) << p;
+      if (c.checked) checked.push_back(p);
+      if (p == 10) continue;
+      const std::string rating = c.text.substr(c.text.find('\b') + 1);
+      const int r = player->FieldingRating(p);
+      EXPECT_EQ(rating, r > 0 ? (r < 10 ? "  " : r < 100 ? " " : "") + std::to_string(r) : " NR") << p;
+    }
+    if (primary == 7) {
+      outfielder = true;
+      EXPECT_EQ(checked, (std::vector<int>{7, 8, 9})) << "an outfielder plays any outfield position";
+    } else {
+      EXPECT_EQ(checked, std::vector<int>{primary});
+    }
+  }
+  EXPECT_TRUE(outfielder) << "the lineup has an outfielder";
+
+  // Only the positions of the mask.
+  const std::vector<TPositionChoice> two = editor.PositionChoices(1, (1u << 2) | (1u << 10));
+  ASSERT_EQ(two.size(), 2u);
+  EXPECT_EQ(two[0].command, cm_LUPosition + 1);
+  EXPECT_EQ(two[1].command, cm_LUPosition + 9);
+}
+
+}  // namespace
+}  // namespace kt
+
+namespace kt {
+namespace {
+
+// The manual and automatic choices follow the uses the chosen manager
+// allows; without a manager only manual play is offered.
+TEST(ManagerUseChoice, OffersTheAllowedUsesAndKeepsAnOfferedChoice) {
+  EXPECT_EQ(AllowedManagerUses(nullptr), 1);
+  struct Case {
+    const char* name;
+    std::uint8_t allowed;
+    bool manual, automatic;  // checked before
+    bool manualShown, automaticShown, manualAfter, automaticAfter;
+  } cases[] = {
+      {"both allowed, automatic kept", 3, false, true, true, true, false, true},
+      {"both allowed, manual kept", 3, true, false, true, true, true, false},
+      {"both allowed, none checked: manual", 3, false, false, true, true, true, false},
+      {"manual only: automatic dropped", 1, false, true, true, false, true, false},
+      {"automatic only: manual dropped", 2, true, false, false, true, false, true},
+      {"automatic only, none checked", 2, false, false, false, true, false, true},
+      {"no use offered", 0, true, true, false, false, false, false},
+  };
+  for (const Case& c : cases) {
+    const TManagerUseChoice r = ManagerUseChoice(c.allowed, c.manual, c.automatic);
+    EXPECT_EQ(r.manualShown, c.manualShown) << c.name;
+    EXPECT_EQ(r.automaticShown, c.automaticShown) << c.name;
+    EXPECT_EQ(r.manual, c.manualAfter) << c.name;
+    EXPECT_EQ(r.automatic, c.automaticAfter) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace kt
