@@ -77,12 +77,9 @@ class TKeyFilter : public QObject {
 
 TApplication::TApplication(std::string_view name, int& argc, char** argv) : name_(name) {
   if (!QApplication::instance()) ownApp_ = std::make_unique<QApplication>(argc, argv);
-  // The font database and the print support take a while to load; the
-  // start goes on meanwhile (the font database locks itself while it loads).
-  if (ownApp_) {
-    fontLoad_ = std::thread([] { QFontDatabase::families(); });
-    LoadPrinterSupportAhead();
-  }
+  // The font database takes a while to load; the start goes on meanwhile
+  // (the font database locks itself while it loads).
+  if (ownApp_) fontLoad_ = std::thread([] { QFontDatabase::families(); });
   QApplication::setQuitOnLastWindowClosed(false);
   QApplication::setWindowIcon(IconResource(kProgramIcon));
   InstallQtHandlers();
@@ -100,7 +97,6 @@ TApplication::TApplication(std::string_view name) : name_(name) {
 
 TApplication::~TApplication() {
   if (fontLoad_.joinable()) fontLoad_.join();
-  if (ownApp_) AwaitPrinterSupport();
   registration_.reset();
   topLevels_.clear();
   mainWindow_.reset();
