@@ -29,6 +29,15 @@ namespace kt {
 namespace {
 
 TApplication* g_current = nullptr;
+// The font database's load (TApplication::fontLoad_) while it may run.
+std::thread* g_fontLoad = nullptr;
+
+// A fatal error ends the program by exit(): the load must not run on into
+// the toolkit's teardown.
+[[noreturn]] void FatalAfterFontLoad(int code, const std::string& message, const std::string& caption) {
+  if (g_fontLoad && g_fontLoad->joinable()) g_fontLoad->join();
+  QtFatalHandler(code, message, caption);
+}
 
 class TKeyFilter : public QObject {
  public:
@@ -79,7 +88,10 @@ TApplication::TApplication(std::string_view name, int& argc, char** argv) : name
   if (!QApplication::instance()) ownApp_ = std::make_unique<QApplication>(argc, argv);
   // The font database takes a while to load; the start goes on meanwhile
   // (the font database locks itself while it loads).
-  if (ownApp_) fontLoad_ = std::thread([] { QFontDatabase::families(); });
+  if (ownApp_) {
+    fontLoad_ = std::thread([] { QFontDatabase::families(); });
+    g_fontLoad = &fontLoad_;
+  }
   QApplication::setQuitOnLastWindowClosed(false);
   QApplication::setWindowIcon(IconResource(kProgramIcon));
   InstallQtHandlers();
@@ -97,6 +109,7 @@ TApplication::TApplication(std::string_view name) : name_(name) {
 
 TApplication::~TApplication() {
   if (fontLoad_.joinable()) fontLoad_.join();
+  if (g_fontLoad == &fontLoad_) g_fontLoad = nullptr;
   registration_.reset();
   topLevels_.clear();
   mainWindow_.reset();
@@ -120,7 +133,7 @@ void TApplication::InstallKeyFilter() {
 }
 
 void TApplication::InstallQtHandlers() {
-  SetFatalHandler(&QtFatalHandler);
+  SetFatalHandler(&FatalAfterFontLoad);
   SetMessageBoxHandler(&TQtMessageBox::Show);
 }
 
