@@ -82,7 +82,9 @@ void ExpectPrintFontMeasuredOnlyWhenAsked(const char* section, MakeApp makeApp) 
     app.reset();
     ASSERT_NE(answered, nullptr);
     EXPECT_EQ(font, read);
-    if (c.stored) EXPECT_NE(font.weight, DefaultPrintFont().weight);
+    if (c.stored) {
+      EXPECT_NE(font.weight, DefaultPrintFont().weight);
+    }
   }
 }
 
