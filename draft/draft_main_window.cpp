@@ -67,7 +67,7 @@ TDraftMainWindow::TDraftMainWindow(std::string_view title) : TMenuMDIFrame(title
   if (auto* app = TApplication::Current()) app->LoadAccelerators("QJHotKeysAccelerator");
 
   selection_.LoadFromIni(kIniFileName, ini::kCommon);
-  prefs_ = ReadDraftPreferences();
+  prefs_ = ReadDraftPreferences(printFont_);
   QRect screen(0, 0, 1024, 768);
   if (QScreen* s = QGuiApplication::primaryScreen()) screen = s->geometry();
   placement_ = ReadFramePlacement(screen.width(), screen.height(), 32);
@@ -191,7 +191,9 @@ void TDraftMainWindow::WMSizeFrame(TMessage& msg) {
   LayoutFrame();
 }
 
-void TDraftMainWindow::WMGetPrintFont(TMessage& msg) { msg.result = ToLParam(&prefs_.printerFont); }
+void TDraftMainWindow::WMGetPrintFont(TMessage& msg) { msg.result = ToLParam(&PrinterFont()); }
+
+const TLogFont& TDraftMainWindow::PrinterFont() { return printFont_.Measure(prefs_.printerFont); }
 
 void TDraftMainWindow::WMStatusSubject(TMessage& msg) {
   if (statusLine_) statusLine_->SendMessage(wm_StatusSubject, 0, msg.lParam);
@@ -319,6 +321,7 @@ void TDraftMainWindow::CMSaveDataDisk(TMessage&) {
 }
 
 void TDraftMainWindow::CMPreferences(TMessage&) {
+  PrinterFont();
   TWindowPreferences record = prefs_;
   TWindowPreferencesDialog dialog(this, dpCentre, 0, dpCentre, 0, "Draft", &record, kDraftHelpFile);
   if (dialog.Execute() != IDOK) return;
@@ -404,6 +407,7 @@ void TDraftMainWindow::SaveSettings() {
   TProfileWriteBatch batch;  // one replacement of the file
   selection_.SaveToIni(kIniFileName, ini::kCommon);
   SavePlacement();
+  if (prefs_.saveOnExit) PrinterFont();  // only then is it written
   SaveDraftPreferences(prefs_, placement_);
 }
 

@@ -61,8 +61,10 @@ class TDraftMainWindow : public TMenuMDIFrame {
   const TFontSpec& ScreenFont() const { return screenFont_; }
   const TFontSpec* BoldFont() const { return boldFont_ ? &*boldFont_ : nullptr; }
   const TTextMetrics& TextMetrics() const { return tm_; }
+  // Its print font is measured by PrinterFont().
   TWindowPreferences& Preferences() { return prefs_; }
-  const TLogFont& PrinterFont() const { return prefs_.printerFont; }
+  // The print font, measured on the printer on first use.
+  const TLogFont& PrinterFont();
   std::uint8_t Arrangement() const { return prefs_.arrangement; }
   TSelection& Selection() { return selection_; }
   TMDIStatusLine* StatusLine() const { return statusLine_; }
@@ -116,7 +118,8 @@ class TDraftMainWindow : public TMenuMDIFrame {
   TMDIStatusLine* statusLine_ = nullptr;
   TColorScheme scheme_;
   TSelection selection_;
-  TWindowPreferences prefs_;
+  TWindowPreferences prefs_;  // the print font only through PrinterFont()
+  TPrintFontSetting printFont_;
   TFramePlacement placement_;
   bool fontCreated_ = false;
   TFontSpec screenFont_;

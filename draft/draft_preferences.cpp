@@ -5,7 +5,7 @@
 
 namespace kt {
 
-TWindowPreferences ReadDraftPreferences() {
+TWindowPreferences ReadDraftPreferences(TPrintFontSetting& printFont) {
   TWindowPreferences prefs;
   prefs.arrangement = ArrangementFromIni(ReadIniInt(ini::kDraft, ini::kReportDisplay, 1));
   prefs.displayBackdrop = ReadIniOnOff(ini::kDraft, ini::kDisplayBackdrop, false);
@@ -13,7 +13,7 @@ TWindowPreferences ReadDraftPreferences() {
   prefs.saveOnExit = ReadIniOnOff(ini::kDraft, ini::kSaveOnExit, true);
   const std::string ini = IniFilePath().string();
   prefs.screenFont = ReadFontSetting(false, ini, ini::kDraft, ini::kFont);
-  prefs.printerFont = ReadFontSetting(true, ini, ini::kDraft, ini::kPrintFont);
+  printFont.Read(ini, ini::kDraft, ini::kPrintFont);
   return prefs;
 }
 

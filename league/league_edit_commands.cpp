@@ -160,7 +160,7 @@ void TLeagueMainWindow::ShowScheduledBoxscore(int g) {
 }
 
 void TLeagueMainWindow::CmPreferences() {
-  TPreferencesRecord record{screenLogFont_, smallLogFont_, printLogFont_, runMaximized_};
+  TPreferencesRecord record{screenLogFont_, smallLogFont_, PrintLogFont(), runMaximized_};
   if (EditPreferences(this, record) != idOk) return;
   screenLogFont_ = record.screenFont;
   smallLogFont_ = record.smallFont;

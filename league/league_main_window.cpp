@@ -89,7 +89,7 @@ void TLeagueMainWindow::ReadSettings() {
   const std::string ini = IniFilePath().string();
   screenLogFont_ = ReadFontSetting(false, ini, s, ini::kFont);
   smallLogFont_ = ReadFontSetting(false, ini, s, ini::kSmallFont);
-  printLogFont_ = ReadFontSetting(true, ini, s, ini::kPrintFont);
+  printFont_.Read(ini, s, ini::kPrintFont);
   runMaximized_ = ReadIniOnOff(s, ini::kRunMaximized, false);
   if (runMaximized_)
     if (TApplication* app = TApplication::Current()) app->nCmdShow = SW_SHOWMAXIMIZED;
@@ -108,10 +108,12 @@ void TLeagueMainWindow::WriteSettings() {
   const std::string ini = IniFilePath().string();
   WriteFontSetting(ini, s, ini::kFont, screenLogFont_, false);
   WriteFontSetting(ini, s, ini::kSmallFont, smallLogFont_, false);
-  WriteFontSetting(ini, s, ini::kPrintFont, printLogFont_, true);
+  WriteFontSetting(ini, s, ini::kPrintFont, PrintLogFont(), true);
   WriteIniOnOff(s, ini::kRunMaximized, runMaximized_);
   selection_.SaveToIni(ini, ini::kCommon);
 }
+
+const TLogFont& TLeagueMainWindow::PrintLogFont() { return printFont_.Measure(printLogFont_); }
 
 void TLeagueMainWindow::SetFonts() {
   calendar_.screenFont = FontOf(screenLogFont_);
@@ -148,7 +150,7 @@ void TLeagueMainWindow::SetupWindow() {
     calendar_.scrollPos = rowScroll_->GetPosition();
     Repaint(calendar_.rowsArea);
   });
-  OnMessage(wm_GetPrintFont, [this](TMessage& m) { m.result = reinterpret_cast<LRESULT>(&printLogFont_); });
+  OnMessage(wm_GetPrintFont, [this](TMessage& m) { m.result = reinterpret_cast<LRESULT>(&PrintLogFont()); });
   OnMessage(wm_ShowPlayerDetail, [this](TMessage& m) {
     if (m.lParam && org_) OpenPlayerDetailWindow(this, &calendar_.screenFont, m.LParamAs<TPlayer>(), org_);
   });

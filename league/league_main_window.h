@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "data/fonts.h"
+#include "framework/print_font_setting.h"
 #include "framework/selection.h"
 #include "league/calendar_painter.h"
 #include "league/dde_window.h"
@@ -175,6 +176,8 @@ class TLeagueMainWindow : public TDDEWindow, private TGameServerView {
   // Settings and fonts.
   void ReadSettings();
   void WriteSettings();
+  // Measured on the printer on first use.
+  const TLogFont& PrintLogFont();
   void SetFonts();
 
   // Menu terms.
@@ -263,7 +266,9 @@ class TLeagueMainWindow : public TDDEWindow, private TGameServerView {
   TCalendarPaintCount paintCount_;
   TSelection selection_;
   std::unique_ptr<TRules> preferenceRules_;
-  TLogFont screenLogFont_, smallLogFont_, printLogFont_;
+  TLogFont screenLogFont_, smallLogFont_;
+  TLogFont printLogFont_;  // only through PrintLogFont()
+  TPrintFontSetting printFont_;
   bool runMaximized_ = false;
   int shutdownMode_ = smNone;
   std::string stopReason_;  // why serving stopped; empty while it goes on

@@ -93,7 +93,7 @@ TStatsMainWindow::TStatsMainWindow() : TMenuMDIFrame("Tallowin", "JQMenu", -1) {
   OnMessage(wm_StatusSubject, [this](TMessage& m) {
     if (status_) status_->SendMessage(wm_StatusSubject, m.wParam, m.lParam);
   });
-  OnMessage(wm_GetPrintFont, [this](TMessage& m) { m.result = ToLParam(&prefs_.printerFont); });
+  OnMessage(wm_GetPrintFont, [this](TMessage& m) { m.result = ToLParam(&PrintFont()); });
   for (int level = 1; level <= 4; ++level) {
     OnCommand(100 + 10 * level, [this, level](TMessage&) { SelectCommand(level); });
     OnCommand(190 + 10 * level, [this, level](TMessage&) { ReportCommand(level, false); });
@@ -313,7 +313,7 @@ void TStatsMainWindow::RunStandardReports(TOrgNode* node, bool teamLevel) {
         ReadSeasonAgain(node);
         report = MakeStatReport(choice.type, choice.subType, node, true, nullptr);
       }
-      if (report) PrintReportWithFont(this, false, report.get(), prefs_.printerFont);
+      if (report) PrintReportWithFont(this, false, report.get(), PrintFont());
     }
   }
 }
@@ -341,7 +341,7 @@ void TStatsMainWindow::RunLeaderBoard(TOrgNode* node, bool teamLevel) {
       ReadSeasonAgain(node);
       report = MakeStatReport(type, 1, node, true, &leaderParams_);
     }
-    if (report) PrintReportWithFont(this, false, report.get(), prefs_.printerFont);
+    if (report) PrintReportWithFont(this, false, report.get(), PrintFont());
   }
 }
 
@@ -397,6 +397,7 @@ void TStatsMainWindow::CreateFonts() {
 }
 
 void TStatsMainWindow::PreferencesCommand(TMessage&) {
+  PrintFont();
   const int result = GetApplication()->ExecDialog(std::make_unique<TWindowPreferencesDialog>(
       this, dpCentre, 0, dpCentre, 0, "Tallowin", &prefs_, kStatsHelpFile));
   if (result == IDOK && prefs_.screenFontChanged) {
@@ -447,7 +448,7 @@ void TStatsMainWindow::LoadSettings() {
   Attr.w = w;
   Attr.h = h;
   prefs_.screenFont = ReadFontSetting(false, kIniFileName, kStatsSection, "Font");
-  prefs_.printerFont = ReadFontSetting(true, kIniFileName, kStatsSection, "PrintFont");
+  printFont_.Read(kIniFileName, kStatsSection, "PrintFont");
   const int display = GetPrivateProfileInt(kStatsSection, "ReportDisplay", 0, kIniFileName);
   prefs_.arrangement =
       static_cast<std::uint8_t>(display >= 1 && display <= 3 ? display : int{waStandard});
@@ -465,9 +466,11 @@ void TStatsMainWindow::SaveSettings() {
   WriteKey("Width", std::to_string(r.Width()));
   WriteKey("Height", std::to_string(r.Height()));
   WriteFontSetting(kIniFileName, kStatsSection, "Font", prefs_.screenFont, false);
-  WriteFontSetting(kIniFileName, kStatsSection, "PrintFont", prefs_.printerFont, true);
+  WriteFontSetting(kIniFileName, kStatsSection, "PrintFont", PrintFont(), true);
   SaveOptions();
 }
+
+const TLogFont& TStatsMainWindow::PrintFont() { return printFont_.Measure(prefs_.printerFont); }
 
 void TStatsMainWindow::SaveOptions() {
   if (prefs_.saveOnExit) {

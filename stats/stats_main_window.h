@@ -12,6 +12,7 @@
 
 #include "data/fonts.h"
 #include "framework/menu_mdi_frame.h"
+#include "framework/print_font_setting.h"
 #include "framework/selection.h"
 #include "framework/window_preferences.h"
 #include "platform/draw.h"
@@ -54,7 +55,10 @@ class TStatsMainWindow : public TMenuMDIFrame {
   void SaveSettings();
 
   TSelection& Selection() { return selection_; }
+  // Its print font is measured by PrintFont().
   TWindowPreferences& Preferences() { return prefs_; }
+  // The print font, measured on the printer on first use.
+  const TLogFont& PrintFont();
   TReportSelectionBlock& SelectionBlock() { return block_; }
   TLeaderBoardParams& LeaderBoardParams() { return leaderParams_; }
   TMDIStatusLine* StatusLine() const { return status_; }
@@ -80,7 +84,8 @@ class TStatsMainWindow : public TMenuMDIFrame {
   std::string NodeName(const TOrgNode* node) const;
 
   TSelection selection_;
-  TWindowPreferences prefs_;
+  TWindowPreferences prefs_;  // the print font only through PrintFont()
+  TPrintFontSetting printFont_;
   TReportSelectionBlock block_;
   TLeaderBoardParams leaderParams_;
   bool leaderBoardRequest_ = false;

@@ -41,6 +41,16 @@ void FilterToolkitNoise(QtMsgType type, const QMessageLogContext& context, const
   if (g_nextHandler) g_nextHandler(type, context, text);
 }
 
+// The font database's load (TApplication::fontLoad_) while it may run.
+std::thread* g_fontLoad = nullptr;
+
+// A fatal error ends the program by exit(): the load must not run on into
+// the toolkit's teardown.
+[[noreturn]] void FatalAfterFontLoad(int code, const std::string& message, const std::string& caption) {
+  if (g_fontLoad && g_fontLoad->joinable()) g_fontLoad->join();
+  QtFatalHandler(code, message, caption);
+}
+
 class TKeyFilter : public QObject {
  public:
   explicit TKeyFilter(TApplication* app) : app_(app) {}
@@ -89,11 +99,11 @@ class TKeyFilter : public QObject {
 TApplication::TApplication(std::string_view name, int& argc, char** argv) : name_(name) {
   InstallToolkitNoiseFilter();
   if (!QApplication::instance()) ownApp_ = std::make_unique<QApplication>(argc, argv);
-  // The font database and the print support take a while to load; the
-  // start goes on meanwhile (the font database locks itself while it loads).
+  // The font database takes a while to load; the start goes on meanwhile
+  // (the font database locks itself while it loads).
   if (ownApp_) {
     fontLoad_ = std::thread([] { QFontDatabase::families(); });
-    LoadPrinterSupportAhead();
+    g_fontLoad = &fontLoad_;
   }
   QApplication::setQuitOnLastWindowClosed(false);
   QApplication::setWindowIcon(IconResource(kProgramIcon));
@@ -112,7 +122,7 @@ TApplication::TApplication(std::string_view name) : name_(name) {
 
 TApplication::~TApplication() {
   if (fontLoad_.joinable()) fontLoad_.join();
-  if (ownApp_) AwaitPrinterSupport();
+  if (g_fontLoad == &fontLoad_) g_fontLoad = nullptr;
   registration_.reset();
   topLevels_.clear();
   mainWindow_.reset();
@@ -141,7 +151,7 @@ void TApplication::InstallToolkitNoiseFilter() {
 }
 
 void TApplication::InstallQtHandlers() {
-  SetFatalHandler(&QtFatalHandler);
+  SetFatalHandler(&FatalAfterFontLoad);
   SetMessageBoxHandler(&TQtMessageBox::Show);
 }
 

@@ -3,8 +3,6 @@
 #include <cctype>
 #include <cerrno>
 #include <cmath>
-#include <mutex>
-#include <thread>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -37,12 +35,7 @@ int cancelBeforePage = 0;
 bool fontChoiceSet = false;
 std::optional<QFont> nextFontChoice;
 
-std::mutex printerSupportMutex;
-// Never freed: a program that ends by exit() meanwhile is not stopped by it.
-std::thread* printerSupportLoad = nullptr;
-
 std::unique_ptr<QPrinter> PdfPrinter() {
-  AwaitPrinterSupport();
   auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
   printer->setOutputFormat(QPrinter::PdfFormat);
   printer->setResolution(kPdfResolution);
@@ -53,7 +46,6 @@ std::unique_ptr<QPrinter> PdfPrinter() {
 // system's default for an empty name, else (no system printer) the PDF
 // writer. nullptr for a name no printer has.
 std::unique_ptr<QPrinter> PrinterNamed(std::string_view device) {
-  AwaitPrinterSupport();
   if (!device.empty()) {
     QPrinterInfo info = QPrinterInfo::printerInfo(FromAnsi(device));
     if (info.isNull()) return nullptr;
@@ -268,17 +260,6 @@ TDeviceProvider* InstallQtPrinters() {
   TDeviceProvider* previous = SetDevices(&devices);
   if (previous != &devices) devices.screen = previous;
   return previous;
-}
-
-void LoadPrinterSupportAhead() {
-  const std::lock_guard lock(printerSupportMutex);
-  if (printerSupportLoad) return;
-  printerSupportLoad = new std::thread([] { QPrinterInfo::defaultPrinter(); });
-}
-
-void AwaitPrinterSupport() {
-  const std::lock_guard lock(printerSupportMutex);
-  if (printerSupportLoad && printerSupportLoad->joinable()) printerSupportLoad->join();
 }
 
 void SetNextFontChoice(std::optional<QFont> font) {

@@ -64,15 +64,10 @@ class TPrinter {
 // Answers the provider installed before.
 TDeviceProvider* InstallQtDevices();
 // The toolkit's printers for measuring print fonts, beside the screen of the
-// provider installed before; the programs install them at start-up.
+// provider installed before; the programs install them at start-up (the
+// print support loads when a printer is first asked for).
 // Answers the provider installed before.
 TDeviceProvider* InstallQtPrinters();
-// Loads the toolkit's print support (its plugin and the system's default
-// printer) on a thread of its own, once a process, so that a program's
-// start goes on meanwhile; every use of a printer here waits for it first.
-void LoadPrinterSupportAhead();
-// Waits for that load (a program waits before the toolkit goes).
-void AwaitPrinterSupport();
 
 // The font chooser. Heights in `font` are on the screen, or on the printer
 // of `printerIC` when it is given (printer fonts). True when the user chose;

@@ -6,6 +6,7 @@
 
 #include "draft/draft_app.h"
 #include "tests/support/placement_round_trip.h"
+#include "tests/support/print_font_at_start.h"
 #include "tests/support/temp_dir.h"
 
 namespace kt {
@@ -16,6 +17,11 @@ using DraftStartUpTest = test::TempDirTest;
 TEST_F(DraftStartUpTest, MainWindowPlacementRoundTripsThroughStartAndExit) {
   DraftUnitInit();
   test::ExpectPlacementRoundTrips(ini::kDraft, [] { return std::make_unique<TDraftApp>(); });
+}
+
+TEST_F(DraftStartUpTest, PrintFontIsMeasuredOnlyWhenFirstAskedFor) {
+  DraftUnitInit();
+  test::ExpectPrintFontMeasuredOnlyWhenAsked(ini::kDraft, [] { return std::make_unique<TDraftApp>(); });
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "league/league_units.h"
 #include "tests/framework/install_dialog_probe.h"
 #include "tests/support/placement_round_trip.h"
+#include "tests/support/print_font_at_start.h"
 #include "tests/support/temp_dir.h"
 
 namespace kt {
@@ -27,6 +28,12 @@ using LeagueStartUpTest = test::TempDirTest;
 TEST_F(LeagueStartUpTest, MainWindowPlacementRoundTripsThroughStartAndExit) {
   LeagueUnitsInit();
   test::ExpectPlacementRoundTrips(ini::kPennwick, [] { return std::make_unique<TLeagueApp>(); });
+}
+
+TEST_F(LeagueStartUpTest, PrintFontIsMeasuredOnlyWhenFirstAskedFor) {
+  LeagueUnitsInit();
+  test::ExpectPrintFontMeasuredOnlyWhenAsked(ini::kPennwick,
+                                             [] { return std::make_unique<TLeagueApp>(); });
 }
 
 }  // namespace

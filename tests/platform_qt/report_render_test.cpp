@@ -194,20 +194,6 @@ TEST_F(ReportRenderTest, ScreenLayoutScrolledByTheWindowOrigin) {
   EXPECT_TRUE(HasInk(image));
 }
 
-// The programs load the print support on a thread while they start; a
-// printer asked for meanwhile waits for it and measures as one asked later.
-TEST_F(ReportRenderTest, PrinterAskedWhileItsSupportLoadsMeasuresAsLater) {
-  InstallQtDevices();
-  LoadPrinterSupportAhead();
-  std::unique_ptr<TDC> early = Devices().CreateIC("", "", "");
-  AwaitPrinterSupport();
-  std::unique_ptr<TDC> later = Devices().CreateIC("", "", "");
-  ASSERT_NE(early, nullptr);
-  ASSERT_NE(later, nullptr);
-  for (int cap : {dcLogPixelsY, dcVertRes, dcHorzRes})
-    EXPECT_EQ(early->GetDeviceCaps(cap), later->GetDeviceCaps(cap)) << cap;
-}
-
 TEST_F(ReportRenderTest, DevicesForFontMeasuring) {
   InstallQtDevices();
   std::unique_ptr<TDC> screen = Devices().ScreenDC();

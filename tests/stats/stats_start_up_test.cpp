@@ -11,6 +11,7 @@
 #include "stats/stats_units.h"
 #include "tests/framework/install_dialog_probe.h"
 #include "tests/support/placement_round_trip.h"
+#include "tests/support/print_font_at_start.h"
 #include "tests/support/temp_dir.h"
 
 namespace kt {
@@ -40,6 +41,11 @@ using StatsStartUpTest = test::TempDirTest;
 TEST_F(StatsStartUpTest, MainWindowPlacementRoundTripsThroughStartAndExit) {
   StatsUnitsInit();
   test::ExpectPlacementRoundTrips(kStatsSection, [] { return std::make_unique<TStatsApp>(); });
+}
+
+TEST_F(StatsStartUpTest, PrintFontIsMeasuredOnlyWhenFirstAskedFor) {
+  StatsUnitsInit();
+  test::ExpectPrintFontMeasuredOnlyWhenAsked(kStatsSection, [] { return std::make_unique<TStatsApp>(); });
 }
 
 }  // namespace
