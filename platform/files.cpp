@@ -98,6 +98,11 @@ std::optional<fs::path> FindFileNoCase(const fs::path& dir, std::string_view nam
 
 fs::path ResolvePathNoCase(const fs::path& path) {
   fs::path result;
+  // Every component exists as spelled: one look-up answers for all of them.
+  if (struct stat st {}; !path.empty() && ::lstat(path.c_str(), &st) == 0) {
+    for (const fs::path& part : path) result /= part;
+    return result;
+  }
   bool resolving = true;
   for (const fs::path& part : path) {
     std::string name = part.string();

@@ -59,6 +59,9 @@ struct TLiveLog {
   std::uint64_t size = 0;
   std::uint32_t lastCrc = 0;
   std::set<std::string> paths;  // files written by its frames
+  // Kept open between commits; used only while the journal's path still
+  // names the same inode.
+  std::shared_ptr<TRawFile> file;
 };
 
 namespace {
@@ -338,10 +341,12 @@ TLiveLog* FindLiveLog(const std::string& dir) {
   const std::string path = Join(dir, kJournalFileName);
   if (Identity(path, inode, size) && inode == it->second.inode && size == it->second.size &&
       size >= kTrailerSize) {
-    TRawFile f;
+    TRawFile opened;
+    TRawFile* f = it->second.file && it->second.file->IsOpen() ? it->second.file.get() : nullptr;
+    if (f == nullptr && opened.Open(path, TRawFile::kRead) == 0) f = &opened;
     std::uint8_t trailer[kTrailerSize];
-    if (f.Open(path, TRawFile::kRead) == 0 &&
-        f.ReadAt(static_cast<std::int64_t>(size - kTrailerSize), trailer, kTrailerSize) ==
+    if (f != nullptr &&
+        f->ReadAt(static_cast<std::int64_t>(size - kTrailerSize), trailer, kTrailerSize) ==
             static_cast<std::int64_t>(kTrailerSize) &&
         LoadU32(trailer + 12) == it->second.lastCrc)
       return &it->second;
@@ -658,9 +663,13 @@ std::uint16_t TFileTransaction::Append(TLiveLog* live) {
   std::uint16_t err = 0;
   bool writtenWhole = false;
   bool takenBack = false;
+  // FindLiveLog found the path naming the kept file's inode, under the lock.
+  std::shared_ptr<TRawFile> kept = fresh ? nullptr : live->file;
+  std::shared_ptr<TRawFile> file =
+      kept && kept->IsOpen() ? std::move(kept) : std::make_shared<TRawFile>();
   {
-    TRawFile j;
-    err = j.Open(journal, fresh ? TRawFile::kCreate : TRawFile::kReadWrite);
+    TRawFile& j = *file;
+    if (!j.IsOpen()) err = j.Open(journal, fresh ? TRawFile::kCreate : TRawFile::kReadWrite);
     if (!err) {
       if (j.WriteAt(at, image_.data(), image_.size()) != static_cast<std::int64_t>(image_.size())) {
         err = j.LastError() ? j.LastError() : TRawFile::kWriteFault;
@@ -693,6 +702,7 @@ std::uint16_t TFileTransaction::Append(TLiveLog* live) {
   log.inode = inode;
   log.size = static_cast<std::uint64_t>(at) + image_.size();
   log.lastCrc = crc;
+  log.file = std::move(file);
   const std::vector<TJournalChange> changes = Changes();
   for (const TJournalChange& c : changes) log.paths.insert(c.path);
   FileMap files;

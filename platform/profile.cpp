@@ -8,6 +8,9 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <mutex>
 #include <optional>
 
 #include "platform/files.h"
@@ -91,9 +94,50 @@ std::string SerializeIni(const IniText& ini) {
   return out;
 }
 
+// What a stat says of a file's identity and last change.
+struct FileStamp {
+  dev_t dev = 0;
+  ino_t ino = 0;
+  off_t size = 0;
+  timespec mtime{}, ctime{};
+};
+
+FileStamp StampOf(const struct stat& st) {
+  return FileStamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+}
+
+bool SameTime(const timespec& a, const timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+bool SameStamp(const FileStamp& a, const FileStamp& b) {
+  return a.dev == b.dev && a.ino == b.ino && a.size == b.size && SameTime(a.mtime, b.mtime) &&
+         SameTime(a.ctime, b.ctime);
+}
+
+timespec Now() {
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  return now;
+}
+
+// File times advance in coarse ticks: a change made in the tick of a read
+// leaves the same stamp. What was read within two seconds of the file's last
+// change is read again next time.
+bool SettledBefore(const FileStamp& stamp, const timespec& readAt) {
+  const timespec& last =
+      stamp.ctime.tv_sec > stamp.mtime.tv_sec ||
+              (stamp.ctime.tv_sec == stamp.mtime.tv_sec && stamp.ctime.tv_nsec > stamp.mtime.tv_nsec)
+          ? stamp.ctime
+          : stamp.mtime;
+  return readAt.tv_sec - last.tv_sec > 2 ||
+         (readAt.tv_sec - last.tv_sec == 2 && readAt.tv_nsec >= last.tv_nsec);
+}
+
 // The whole file; nullopt when it exists but cannot be read as a file. A
-// missing file reads as empty.
-std::optional<std::string> ReadWholeFile(const fs::path& path) {
+// missing file reads as empty. `stamp` is that of the file read, left alone
+// for a missing one.
+std::optional<std::string> ReadWholeFile(const fs::path& path, FileStamp* stamp = nullptr) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     if (errno == ENOENT) return std::string();
@@ -102,6 +146,8 @@ std::optional<std::string> ReadWholeFile(const fs::path& path) {
   std::string data;
   struct stat st {};
   bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (ok && stamp != nullptr) *stamp = StampOf(st);
+  if (ok && st.st_size > 0) data.reserve(static_cast<std::size_t>(st.st_size));
   char buffer[8192];
   while (ok) {
     ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -281,15 +327,111 @@ bool ApplyPending(IniText& ini, const PendingWrite& w) {
                     w.value ? w.value->c_str() : nullptr);
 }
 
+// Parsed files kept for reads, each with the stamp of what was parsed, and
+// the names found by listing a folder, with the folder's stamp. A read uses
+// what is kept while the stamp still holds and was settled when it was taken;
+// every write of ours drops all of it.
+struct ParsedFile {
+  std::string path;
+  FileStamp stamp;
+  timespec readAt{};
+  std::shared_ptr<const IniText> ini;
+};
+
+struct FoundName {
+  std::string dir, name;
+  FileStamp dirStamp;
+  timespec listedAt{};
+  fs::path path;
+};
+
+struct ReadCache {
+  std::mutex mutex;
+  std::vector<ParsedFile> files;
+  std::vector<FoundName> names;
+};
+
+ReadCache& Cache() {
+  static ReadCache cache;
+  return cache;
+}
+
+void DropCachedReads() {
+  ReadCache& cache = Cache();
+  std::lock_guard lock(cache.mutex);
+  cache.files.clear();
+  cache.names.clear();
+}
+
+// ProfilePath for a name with no file of that exact spelling: the listing
+// is kept while the folder is unchanged.
+fs::path FindBareName(const fs::path& dir, std::string_view fileName) {
+  struct stat st {};
+  if (::stat(dir.c_str(), &st) != 0) return dir / std::string(fileName);
+  const FileStamp dirStamp = StampOf(st);
+  ReadCache& cache = Cache();
+  {
+    std::lock_guard lock(cache.mutex);
+    for (const FoundName& found : cache.names)
+      if (found.dir == dir.native() && found.name == fileName)
+        if (SameStamp(found.dirStamp, dirStamp) && SettledBefore(found.dirStamp, found.listedAt))
+          return found.path;
+  }
+  const timespec listedAt = Now();
+  fs::path path = dir / std::string(fileName);
+  if (std::optional<fs::path> found = FindFileNoCase(dir, fileName)) path = *found;
+  std::lock_guard lock(cache.mutex);
+  std::erase_if(cache.names, [&](const FoundName& f) {
+    return f.dir == dir.native() && f.name == fileName;
+  });
+  cache.names.push_back(FoundName{dir.native(), std::string(fileName), dirStamp, listedAt, path});
+  return path;
+}
+
+// The parsed file `fileName` stands for, read again only when it changed.
+std::shared_ptr<const IniText> ParsedForReading(std::string_view fileName) {
+  static const auto kEmpty = std::make_shared<const IniText>();
+  // A file of the exact spelling is the one meant (as ProfilePath finds it).
+  fs::path path = IsBareName(fileName) ? SettingsDir() / std::string(fileName)
+                                       : fs::path(std::string(fileName));
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    path = IsBareName(fileName) ? FindBareName(path.parent_path(), fileName)
+                                : ResolvePathNoCase(path);
+    if (::stat(path.c_str(), &st) != 0) return kEmpty;
+  }
+  const FileStamp stamp = StampOf(st);
+  ReadCache& cache = Cache();
+  {
+    std::lock_guard lock(cache.mutex);
+    for (const ParsedFile& file : cache.files)
+      if (file.path == path.native() && SameStamp(file.stamp, stamp) &&
+          SettledBefore(file.stamp, file.readAt))
+        return file.ini;
+  }
+  const timespec readAt = Now();
+  FileStamp readStamp;
+  std::optional<std::string> data = ReadWholeFile(path, &readStamp);
+  if (!data) return kEmpty;
+  auto ini = std::make_shared<const IniText>(ParseIni(*data));
+  if (readStamp.ino == 0) return ini;  // gone meanwhile
+  std::lock_guard lock(cache.mutex);
+  std::erase_if(cache.files, [&](const ParsedFile& f) { return f.path == path.native(); });
+  cache.files.push_back(ParsedFile{path.native(), readStamp, readAt, ini});
+  return ini;
+}
+
 // The file as a read finds it: with the writes of the open batch.
-IniText LoadForReading(std::string_view fileName) {
-  std::optional<std::string> data = ReadWholeFile(ProfilePath(fileName));
-  IniText ini = data ? ParseIni(*data) : IniText{};
+std::shared_ptr<const IniText> LoadForReading(std::string_view fileName) {
+  std::shared_ptr<const IniText> ini = ParsedForReading(fileName);
   fs::path dir;
   std::string name;
   if (g_batch != nullptr && WriteTarget(fileName, dir, name))
-    if (const PendingFile* pending = BatchedFile(dir, name))
-      for (const PendingWrite& w : pending->writes) ApplyPending(ini, w);
+    if (const PendingFile* pending = BatchedFile(dir, name)) {
+      auto changed = std::make_shared<IniText>(*ini);
+      for (const PendingWrite& w : pending->writes) ApplyPending(*changed, w);
+      return changed;
+    }
   return ini;
 }
 
@@ -329,7 +471,8 @@ std::string GetPrivateProfileString(const char* section, const char* key,
     }
     return list;
   }
-  IniText ini = LoadForReading(fileName);
+  std::shared_ptr<const IniText> parsed = LoadForReading(fileName);
+  const IniText& ini = *parsed;
   std::string_view keyName = Trim(key);
   for (auto [begin, end] : SectionRanges(ini, Trim(section))) {
     for (std::size_t i = begin + 1; i < end; ++i) {
@@ -347,7 +490,8 @@ std::string GetPrivateProfileString(const char* section, const char* key,
 std::vector<std::string> ProfileKeyNames(const char* section, std::string_view fileName) {
   std::vector<std::string> names;
   if (!section) return names;
-  IniText ini = LoadForReading(fileName);
+  std::shared_ptr<const IniText> parsed = LoadForReading(fileName);
+  const IniText& ini = *parsed;
   for (auto [begin, end] : SectionRanges(ini, Trim(section))) {
     for (std::size_t i = begin + 1; i < end; ++i) {
       const Line& line = ini.lines[i];
@@ -409,7 +553,9 @@ bool WriteFile(const fs::path& dir, const std::string& name,
   bool changed = false;
   for (const PendingWrite& w : writes) changed = ApplyPending(ini, w) || changed;
   if (!changed) return true;
-  return !ReplaceFileAtWritePoints(path, SerializeIni(ini));
+  const bool written = !ReplaceFileAtWritePoints(path, SerializeIni(ini));
+  DropCachedReads();
+  return written;
 }
 
 }  // namespace

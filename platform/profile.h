@@ -13,6 +13,9 @@
 // a companion lock file beside the INI file for the whole read-change-write,
 // so the three programs sharing KT_BB.INI never lose each other's changes.
 // A TProfileWriteBatch turns many writes into one replacement per file.
+// A read answers from the file as last parsed while one stat shows it
+// unchanged (device, inode, size, modification and change times) and it had
+// not changed for two seconds when it was parsed.
 
 #include <cstddef>
 #include <cstdint>

@@ -3,6 +3,9 @@
 // reopened files must be whole: exactly the state before a flush or after it,
 // the indexes sound and in step with the data file.
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -503,6 +506,36 @@ TEST_F(KeyedFileCrashTest, AppendedFramesLandInOrderAndTogether) {
     ASSERT_EQ(code, TFaultPlan::kStopExitCode);
   }
   EXPECT_EQ(seen, (std::set<int>{0, 1, 2, 3}));
+}
+
+// The live log stays open between commits. A journal put in its place
+// meanwhile (the same bytes in another file) is the one the next frame must
+// reach: a writer that then stops leaves both frames on the disk.
+TEST_F(KeyedFileCrashTest, NextFrameGoesToTheJournalNowInPlace) {
+  const fs::path run = dir() / "kept";
+  fs::create_directories(run);
+  std::ofstream(run / "A.DAT") << "a";
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    auto commit = [&](const char* text) {
+      TFileTransaction txn(run.string());
+      txn.WriteWhole((run / "A.DAT").string(), text);
+      return txn.Commit() == 0;
+    };
+    bool ok = commit("one");
+    std::error_code ec;
+    fs::copy_file(run / kJournalFileName, run / "copy", ec);
+    fs::rename(run / "copy", run / kJournalFileName, ec);
+    ok = ok && !ec && commit("two");
+    _exit(ok ? 0 : 1);  // no exit handlers: the live log stays as a crash leaves it
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  std::ofstream(run / "A.DAT") << "zzz";  // in-place writes lost with the crash
+  ASSERT_EQ(RecoverJournal(run.string()), 0);
+  EXPECT_EQ(ReadText(run / "A.DAT"), "two");
 }
 
 // A file replaced whole outside a transaction after a log frame wrote it:

@@ -1,9 +1,14 @@
 #include "platform/profile.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
+#include <ctime>
 #include <cstdlib>
 #include <fstream>
 
@@ -113,6 +118,97 @@ TEST_F(ProfileTest, FullPathIsUsedAsGiven) {
   EXPECT_EQ(GetPrivateProfileString("FIELD", "GCI", "", 15, other.string()), "Night");
   ASSERT_TRUE(WritePrivateProfileString("FIELD", "Field", "PARK1", other.string()));
   EXPECT_EQ(test::ReadFileBytes(dir() / "park" / "stadium.ini"), "[FIELD]\nGCI=Night\nField=PARK1\n");
+}
+
+char* g_mapped = nullptr;
+
+// Each change keeps the size, and where it can the modification time, of
+// the file read before, so only a full stamp check sees it.
+struct ChangeCase {
+  const char* name;
+  bool settled;  // read first when its last change is seconds old
+  void (*change)(const fs::path& ini);
+  std::string expected;
+};
+
+TEST_F(ProfileTest, ReadAfterAChangeSeesTheChange) {
+  const ChangeCase cases[] = {
+      {"replaced by a rename, times as before", true,
+       [](const fs::path& ini) {
+         fs::path other = ini.parent_path() / "other";
+         WriteFile(other, "[S]\nK=two\n");
+         struct stat st {};
+         ::stat(ini.c_str(), &st);
+         timespec times[2] = {{0, UTIME_OMIT}, st.st_mtim};
+         ::utimensat(AT_FDCWD, other.c_str(), times, 0);
+         fs::rename(other, ini);
+       },
+       "two"},
+      {"rewritten in place, modification time put back", true,
+       [](const fs::path& ini) {
+         struct stat st {};
+         ::stat(ini.c_str(), &st);
+         WriteFile(ini, "[S]\nK=two\n");
+         timespec times[2] = {{0, UTIME_OMIT}, st.st_mtim};
+         ::utimensat(AT_FDCWD, ini.c_str(), times, 0);
+       },
+       "two"},
+      {"rewritten in place within the tick of its read", false,
+       [](const fs::path&) {
+         // The mapped page is already written, so this write stamps nothing.
+         std::memcpy(g_mapped + 6, "two", 3);
+       },
+       "two"},
+      {"removed", true, [](const fs::path& ini) { fs::remove(ini); }, "dflt"},
+      {"written by us", true,
+       [](const fs::path& ini) {
+         WritePrivateProfileString("S", "K", "two", ini.filename().string());
+       },
+       "two"},
+  };
+  auto path = [&](std::size_t i) { return winDir() / ("CASE" + std::to_string(i) + ".INI"); };
+  auto get = [&](std::size_t i) {
+    return GetPrivateProfileString("S", "K", "dflt", 255, path(i).filename().string());
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i) WriteFile(path(i), "[S]\nK=one\n");
+  // What changed less than two seconds before a read is read again anyway.
+  ::usleep(2'100'000);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const ChangeCase& c = cases[i];
+    void* map = MAP_FAILED;
+    if (!c.settled) {
+      // Changed through a shared mapping, whose first write stamps the file
+      // and later ones do not, as within one tick of the file's clock.
+      int fd = ::open(path(i).c_str(), O_RDWR);
+      ASSERT_GE(fd, 0);
+      map = ::mmap(nullptr, 11, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+      ::close(fd);
+      ASSERT_NE(map, MAP_FAILED);
+      g_mapped = static_cast<char*>(map);
+      g_mapped[6] = 'o';
+    }
+    ASSERT_EQ(get(i), "one") << c.name;
+    EXPECT_EQ(get(i), "one") << c.name;  // answered from what was parsed
+    c.change(path(i));
+    EXPECT_EQ(get(i), c.expected) << c.name;
+    EXPECT_EQ(get(i), c.expected) << c.name;
+    if (map != MAP_FAILED) ::munmap(map, 11);
+  }
+}
+
+TEST_F(ProfileTest, NameOfAnotherSpellingFollowsTheFolder) {
+  WriteFile(winDir() / "test.ini", "[S]\nK=lower\n");
+  ::usleep(2'100'000);  // the folder's listing is kept from now on
+  EXPECT_EQ(Get("S", "K"), "lower");
+  EXPECT_EQ(Get("S", "K"), "lower");
+  // Another spelling that sorts first comes in: the folder changed.
+  WriteFile(winDir() / "Test.ini", "[S]\nK=mixed\n");
+  EXPECT_EQ(Get("S", "K"), "mixed");
+  fs::remove(winDir() / "Test.ini");
+  fs::remove(winDir() / "test.ini");
+  EXPECT_EQ(Get("S", "K"), "dflt");
+  WriteFile(ini(), "[S]\nK=exact\n");
+  EXPECT_EQ(Get("S", "K"), "exact");
 }
 
 struct IntCase {
