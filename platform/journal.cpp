@@ -34,21 +34,12 @@
 
 #include "platform/binary.h"
 #include "platform/files.h"
+#include "platform/journal_frames.h"
 #include "platform/raw_file.h"
 
 namespace kt {
 namespace fs = std::filesystem;
-
-struct TJournalChange {
-  std::uint8_t kind;
-  std::string path;
-  std::string source;
-  std::int64_t offset = 0;
-  const std::uint8_t* data = nullptr;
-  std::size_t length = 0;
-  std::uint64_t inode = 0;
-  std::uint64_t size = 0;
-};
+using namespace journal_detail;
 
 // The journal this process keeps appending to in a folder: its frames are
 // all written in place but not yet flushed. Known by its inode, its size
@@ -66,86 +57,10 @@ struct TLiveLog {
 
 namespace {
 
-constexpr char kMagic[8] = {'K', 'T', 'J', 'R', 'N', 'L', '0', '1'};
-constexpr char kCommitMagic[8] = {'K', 'T', 'C', 'O', 'M', 'M', 'I', 'T'};
-constexpr std::size_t kHeaderSize = 16;
-constexpr std::size_t kTrailerSize = 16;
-constexpr std::uint8_t kWrite = 1;
-constexpr std::uint8_t kReplace = 2;
-constexpr std::uint8_t kSetSize = 3;
 constexpr std::size_t kComparePage = 4096;
 // A live log is flushed into its files and removed once it holds this much.
 constexpr std::uint64_t kCheckpointBytes = std::uint64_t{4} << 20;
 constexpr std::size_t kMaxJoined = std::size_t{1} << 30;
-
-// CRC-32 (IEEE), eight bytes a step.
-struct CrcTables {
-  std::array<std::array<std::uint32_t, 256>, 8> t{};
-  CrcTables() {
-    for (std::uint32_t i = 0; i < 256; ++i) {
-      std::uint32_t c = i;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[0][i] = c;
-    }
-    for (std::uint32_t i = 0; i < 256; ++i)
-      for (int s = 1; s < 8; ++s) t[s][i] = (t[s - 1][i] >> 8) ^ t[0][t[s - 1][i] & 0xFF];
-  }
-};
-
-std::uint32_t Crc32(const std::uint8_t* p, std::size_t n) {
-  static const CrcTables tables;
-  const auto& t = tables.t;
-  std::uint32_t c = 0xFFFFFFFFu;
-  while (n >= 8) {
-    std::uint32_t lo = LoadU32(p) ^ c;
-    std::uint32_t hi = LoadU32(p + 4);
-    c = t[7][lo & 0xFF] ^ t[6][(lo >> 8) & 0xFF] ^ t[5][(lo >> 16) & 0xFF] ^ t[4][lo >> 24] ^
-        t[3][hi & 0xFF] ^ t[2][(hi >> 8) & 0xFF] ^ t[1][(hi >> 16) & 0xFF] ^ t[0][hi >> 24];
-    p += 8;
-    n -= 8;
-  }
-  while (n--) c = t[0][(c ^ *p++) & 0xFF] ^ (c >> 8);
-  return c ^ 0xFFFFFFFFu;
-}
-
-void PutU16(std::vector<std::uint8_t>& v, std::uint16_t x) {
-  v.push_back(static_cast<std::uint8_t>(x));
-  v.push_back(static_cast<std::uint8_t>(x >> 8));
-}
-void PutU32(std::vector<std::uint8_t>& v, std::uint32_t x) {
-  for (int i = 0; i < 4; ++i) v.push_back(static_cast<std::uint8_t>(x >> (8 * i)));
-}
-void PutU64(std::vector<std::uint8_t>& v, std::uint64_t x) {
-  for (int i = 0; i < 8; ++i) v.push_back(static_cast<std::uint8_t>(x >> (8 * i)));
-}
-void PutText(std::vector<std::uint8_t>& v, const std::string& s) {
-  PutU16(v, static_cast<std::uint16_t>(s.size()));
-  v.insert(v.end(), s.begin(), s.end());
-}
-
-// A path read back from a journal: relative, inside the folder.
-bool SafeRelative(const std::string& rel) {
-  if (rel.empty() || rel.size() > 4096) return false;
-  fs::path p(rel);
-  if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) return false;
-  for (const auto& part : p) {
-    if (part == ".." || part.empty()) return false;
-  }
-  return rel.find('\0') == std::string::npos;
-}
-
-
-bool Identity(const std::string& path, std::uint64_t& inode, std::uint64_t& size) {
-  struct stat st;
-  if (::stat(path.c_str(), &st) != 0) return false;
-  inode = st.st_ino;
-  size = static_cast<std::uint64_t>(st.st_size);
-  return true;
-}
-
-std::string Join(const std::string& dir, const std::string& rel) {
-  return (fs::path(dir) / rel).string();
-}
 
 using FileMap = std::map<std::string, std::unique_ptr<TRawFile>>;
 
@@ -214,78 +129,6 @@ std::uint16_t Apply(const std::string& dir, const std::vector<std::vector<TJourn
   return 0;
 }
 
-// One frame of `size` bytes at `b` (see the top of the file).
-bool ParseFrame(const std::uint8_t* b, std::size_t size, std::vector<TJournalChange>& out) {
-  if (size < kHeaderSize + kTrailerSize) return false;
-  if (std::memcmp(b, kMagic, 8) != 0) return false;
-  std::size_t bodyEnd = size - kTrailerSize;
-  const std::uint8_t* t = b + bodyEnd;
-  if (std::memcmp(t, kCommitMagic, 8) != 0) return false;
-  if (LoadU32(t + 8) != bodyEnd) return false;
-  if (LoadU32(t + 12) != Crc32(b, bodyEnd)) return false;
-  std::uint32_t count = LoadU32(b + 8);
-  std::size_t pos = kHeaderSize;
-  auto need = [&](std::size_t n) { return bodyEnd - pos >= n; };
-  auto text = [&](std::string& s) {
-    if (!need(2)) return false;
-    std::size_t n = LoadU16(b + pos);
-    pos += 2;
-    if (!need(n)) return false;
-    s.assign(reinterpret_cast<const char*>(b + pos), n);
-    pos += n;
-    return SafeRelative(s);
-  };
-  for (std::uint32_t i = 0; i < count; ++i) {
-    if (!need(1)) return false;
-    TJournalChange c;
-    c.kind = b[pos++];
-    if (!text(c.path)) return false;
-    if (c.kind == kWrite) {
-      if (!need(12)) return false;
-      std::uint64_t off = LoadU32(b + pos) | (std::uint64_t{LoadU32(b + pos + 4)} << 32);
-      c.length = LoadU32(b + pos + 8);
-      pos += 12;
-      if (off > (std::uint64_t{1} << 62) || !need(c.length)) return false;
-      c.offset = static_cast<std::int64_t>(off);
-      c.data = b + pos;
-      pos += c.length;
-    } else if (c.kind == kSetSize) {
-      if (!need(8)) return false;
-      std::uint64_t size = LoadU32(b + pos) | (std::uint64_t{LoadU32(b + pos + 4)} << 32);
-      pos += 8;
-      if (size > (std::uint64_t{1} << 62)) return false;
-      c.offset = static_cast<std::int64_t>(size);
-    } else if (c.kind == kReplace) {
-      if (!text(c.source) || !need(16)) return false;
-      c.inode = LoadU32(b + pos) | (std::uint64_t{LoadU32(b + pos + 4)} << 32);
-      c.size = LoadU32(b + pos + 8) | (std::uint64_t{LoadU32(b + pos + 12)} << 32);
-      pos += 16;
-    } else {
-      return false;
-    }
-    out.push_back(std::move(c));
-  }
-  return pos == bodyEnd;
-}
-
-// The complete frames of a journal, in order. A frame whose length word is 0
-// fills the whole file; the first frame that is not complete ends the log
-// (an append cut short).
-std::vector<std::vector<TJournalChange>> ParseLog(const std::vector<std::uint8_t>& b) {
-  std::vector<std::vector<TJournalChange>> frames;
-  std::size_t at = 0;
-  while (b.size() - at >= kHeaderSize + kTrailerSize) {
-    std::size_t length = LoadU32(b.data() + at + 12);
-    if (length == 0) length = b.size() - at;
-    if (length > b.size() - at) break;
-    std::vector<TJournalChange> frame;
-    if (!ParseFrame(b.data() + at, length, frame)) break;
-    frames.push_back(std::move(frame));
-    at += length;
-  }
-  return frames;
-}
-
 // Exclusive lock on a folder for the life of the object.
 class DirLock {
  public:
@@ -317,7 +160,6 @@ class DirLock {
 
 
 // SetJournalReader: nothing of a folder is written.
-bool reader = false;
 
 std::map<std::string, TLiveLog>& LiveLogs() {
   static std::map<std::string, TLiveLog> logs;
@@ -528,7 +370,7 @@ void TFileTransaction::OnCommitted(std::function<void(bool)> done) {
 std::uint16_t TFileTransaction::Commit() {
   if (committed_) return TRawFile::kAccessDenied;
   committed_ = true;
-  if (reader) error_ = TRawFile::kAccessDenied;
+  if (JournalReader()) error_ = TRawFile::kAccessDenied;
   auto finish = [this](std::uint16_t code) {
     for (auto& done : done_) done(code == 0);
     done_.clear();
@@ -719,156 +561,10 @@ std::uint16_t TFileTransaction::Append(TLiveLog* live) {
   return 0;
 }
 
-namespace {
-
-std::string NormalDir(const std::string& dir) {
-  std::error_code ec;
-  std::string d = fs::absolute(dir.empty() ? "." : dir, ec).lexically_normal().string();
-  while (d.size() > 1 && d.back() == '/') d.pop_back();
-  return d;
-}
-
-// Readers ---------------------------------------------------------------------
-
-// A reader's session: every folder read so far, locked shared, and the files
-// of their journals as a recovery would leave them, by absolute path.
-struct TReadState {
-  std::map<std::string, int> folders;  // folder -> its locked descriptor
-  std::map<std::string, std::uint16_t> errors;  // every folder tried -> 0 or its error
-  std::map<std::string, std::string> contents;
-  std::string failure;
-};
-TReadState* readState = nullptr;
-
-const std::string* CommittedContents(const std::string& path) {
-  if (readState == nullptr) return nullptr;
-  auto it = readState->contents.find(path);
-  return it == readState->contents.end() ? nullptr : &it->second;
-}
-
-// The bytes of a file on the disk; missing: empty.
-std::uint16_t ReadDiskFile(const std::string& path, std::string& out) {
-  const std::uint16_t e = ReadRawFile(path, out);
-  return e == TRawFile::kFileNotFound ? 0 : e;
-}
-
-// Waits, within bounds, for a shared lock on the folder.
-std::uint16_t LockShared(int fd) {
-  for (int waited = 0;;) {
-    if (::flock(fd, LOCK_SH | LOCK_NB) == 0) return 0;
-    if (errno == EINTR) continue;
-    if (errno != EWOULDBLOCK) return TRawFile::DosError(errno);
-    if (waited >= TJournalReadSession::kLockWaitMs) return TRawFile::kAccessDenied;
-    ::usleep(10000);
-    waited += 10;
-  }
-}
-
-// The committed state of `dir` into the session: its files as the frames of
-// its journal leave them (all in memory).
-std::uint16_t ReadCommittedLocked(const std::string& dir,
-                                  std::map<std::string, std::string>& contents) {
-  std::string bytes;
-  if (std::uint16_t e = ReadDiskFile(Join(dir, kJournalFileName), bytes)) return e;
-  if (bytes.empty()) return 0;
-  const std::vector<std::uint8_t> log(bytes.begin(), bytes.end());
-  std::map<std::string, std::string> files;  // relative path -> contents
-  auto file = [&](const std::string& rel, std::uint16_t& err) -> std::string& {
-    auto it = files.find(rel);
-    if (it != files.end()) return it->second;
-    std::string& out = files[rel];
-    if (std::uint16_t e = ReadDiskFile(Join(dir, rel), out)) err = e;
-    return out;
-  };
-  for (const auto& frame : ParseLog(log)) {
-    std::uint16_t err = 0;
-    for (std::uint8_t kind : {kWrite, kSetSize}) {
-      for (const TJournalChange& c : frame) {
-        if (c.kind != kind) continue;
-        std::string& b = file(c.path, err);
-        const auto at = static_cast<std::size_t>(c.offset);
-        if (kind == kSetSize) {
-          b.resize(at);
-        } else {
-          if (b.size() < at + c.length) b.resize(at + c.length);
-          std::memcpy(b.data() + at, c.data, c.length);
-        }
-      }
-    }
-    for (const TJournalChange& c : frame) {
-      if (c.kind != kReplace) continue;
-      const std::string source = Join(dir, c.source);
-      std::uint64_t inode, size;
-      if (Identity(source, inode, size) && inode == c.inode && size == c.size) {
-        std::string& b = files[c.path];
-        if (std::uint16_t e = ReadDiskFile(source, b)) err = e;
-      } else if (Identity(Join(dir, c.path), inode, size) && inode == c.inode &&
-                 size == c.size) {
-        files.erase(c.path);  // renamed before: the file on the disk is it
-      } else {
-        return TRawFile::kFileNotFound;  // the committed file is lost
-      }
-    }
-    if (err) return err;
-  }
-  for (auto& [rel, b] : files) contents[Join(dir, rel)] = std::move(b);
-  return 0;
-}
-
-std::uint16_t ReadCommitted(const std::string& dir) {
-  TReadState& st = *readState;
-  if (auto it = st.errors.find(dir); it != st.errors.end()) return it->second;
-  std::uint16_t err = 0;
-  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) {
-    // No folder, no journal: what is looked for in it is missing anyway.
-    if (errno == ENOENT || errno == ENOTDIR) return st.errors[dir] = 0;
-    err = TRawFile::DosError(errno);
-  } else {
-    st.folders[dir] = fd;
-    err = LockShared(fd);
-    if (err == TRawFile::kAccessDenied && st.failure.empty())
-      st.failure = dir + ": a writer holds it locked";
-    if (!err) err = ReadCommittedLocked(dir, st.contents);
-  }
-  st.errors[dir] = err;
-  if (err && st.failure.empty())
-    st.failure = "cannot read " + Join(dir, kJournalFileName) + " (DOS error " +
-                 std::to_string(err) + ")";
-  return err;
-}
-
-}  // namespace
-
-void SetJournalReader(bool on) {
-  reader = on;
-  SetReadOverlay(on ? &CommittedContents : nullptr);
-}
-
-bool JournalReader() { return reader; }
-
-TJournalReadSession::TJournalReadSession() {
-  if (readState != nullptr) return;
-  readState = new TReadState;
-  outer_ = true;
-}
-
-TJournalReadSession::~TJournalReadSession() {
-  if (!outer_) return;
-  for (const auto& [dir, fd] : readState->folders) ::close(fd);
-  delete readState;
-  readState = nullptr;
-}
-
-const std::string& TJournalReadSession::Failure() const {
-  static const std::string none;
-  return readState ? readState->failure : none;
-}
-
 std::uint16_t RecoverJournal(const std::string& dir) {
   const std::string d = NormalDir(dir);
   // A reader leaves the journal to a writer.
-  if (reader) return readState ? ReadCommitted(d) : 0;
+  if (JournalReader()) return ReadCommittedInSession(d);
   std::error_code ec;
   if (!fs::exists(fs::path(d) / kJournalFileName, ec)) return 0;
   DirLock lock(d);
@@ -882,7 +578,7 @@ std::uint16_t CheckpointJournal(const std::string& dir) {
   const std::string d = NormalDir(dir);
   std::error_code ec;
   if (!fs::exists(fs::path(d) / kJournalFileName, ec)) return 0;
-  if (reader) return TRawFile::kAccessDenied;
+  if (JournalReader()) return TRawFile::kAccessDenied;
   DirLock lock(d);
   if (lock.error()) return lock.error();
   return RecoverLocked(d);
