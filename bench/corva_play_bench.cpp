@@ -33,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_install.h"
 #include "data/data_disk.h"
 #include "data/ini_settings.h"
 #include "data/install_data_disk.h"
@@ -52,22 +53,19 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// A fresh settings folder with the generated season installed and a
-// playable copy of its organization made the default one.
+// The generated season installed (8 teams: one league without divisions)
+// and loaded by the program itself, as at its start.
 class PlayInstall {
  public:
-  explicit PlayInstall(int teams) {
-    std::string tmpl = (fs::temp_directory_path() / "kt-corva-play-XXXXXX").string();
-    if (mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    root_ = tmpl;
-    for (const char* d : {"windows", "install", "dde", "runtime"}) fs::create_directories(root_ / d);
-    fs::permissions(root_ / "dde", fs::perms::owner_all);
-    fs::permissions(root_ / "runtime", fs::perms::owner_all);
-    setenv("KT_WINDIR", (root_ / "windows").c_str(), 1);
-    setenv("KT_DDE_DIR", (root_ / "dde").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", (root_ / "runtime").c_str(), 1);
+  explicit PlayInstall(int teams) : install_("kt-corva-play", Options(teams)) {
+    days_ = install_.Served()->Schedule()->LastDay() + 1;
     FreeDataDisks();
-    WritePrivateProfileString(ini::kCommon, ini::kInstallPath, (root_ / "install").c_str(), kIniFileName);
+  }
+  const fs::path& Root() const { return install_.Root(); }
+  int Days() const { return days_; }
+
+ private:
+  static TSampleOptions Options(int teams) {
     TSampleOptions options;
     options.computerManagers = true;
     if (teams != 28) {
@@ -75,37 +73,9 @@ class PlayInstall {
       options.divisionsPerLeague = 0;
       options.teamsPerLeague = teams;
     }
-    std::string error;
-    if (!WriteSampleSeason(MakeSampleSeason(options), root_ / "sample", error)) throw std::runtime_error(error);
-    std::ofstream(root_ / "install" / kSampleManagerFile, std::ios::binary) << SampleManagerFileBytes();
-    TDiskInstaller installer(kIniFileName);
-    const TDataDiskSource& source = installer.Examine(root_ / "sample");
-    const TInstallResult installed = installer.Install(source.name, source.title);
-    if (!installed.ok) throw std::runtime_error(installed.error);
-    TDataDisk* disk = DataDisks()->Search(installed.number);
-    TOrgCopyOptions copy;
-    copy.copySchedule = copy.copyRules = copy.copyLineupsAndManagers = true;
-    TOrganization* org = CopyFrom(*disk->Organizations()->Search(1), copy);
-    if (!org) throw std::runtime_error("the organization cannot be copied");
-    disk->SaveChanges();
-    days_ = org->Schedule()->LastDay() + 1;
-    const std::string diskText = std::to_string(disk->Number()) + "," + disk->DirName();
-    const std::string orgText = std::to_string(org->Number()) + ",x";
-    WriteIniString(ini::kCommon, ini::kDefaultDataDisk, diskText.c_str());
-    WriteIniString(ini::kCommon, ini::kDefaultOrganization, orgText.c_str());
-    // The program loads them itself, as at its start.
-    FreeDataDisks();
+    return options;
   }
-  ~PlayInstall() {
-    FreeDataDisks();
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
-  const fs::path& Root() const { return root_; }
-  int Days() const { return days_; }
-
- private:
-  fs::path root_;
+  bench::TBenchInstall install_;
   int days_ = 0;
 };
 

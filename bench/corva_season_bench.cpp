@@ -34,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_install.h"
 #include "data/data_disk.h"
 #include "data/ini_settings.h"
 #include "data/install_data_disk.h"
@@ -67,53 +68,16 @@ struct TPlayedGameRecord {
 // playable copy of its organization.
 class BenchSeason {
  public:
-  BenchSeason() {
-    std::string tmpl = (fs::temp_directory_path() / "kt-corva-bench-XXXXXX").string();
-    if (mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    root_ = tmpl;
-    fs::create_directories(root_ / "windows");
-    fs::create_directories(root_ / "install");
-    fs::create_directories(root_ / "dde");
-    fs::create_directories(root_ / "runtime");
-    fs::permissions(root_ / "dde", fs::perms::owner_all);
-    fs::permissions(root_ / "runtime", fs::perms::owner_all);
-    setenv("KT_WINDIR", (root_ / "windows").c_str(), 1);
-    setenv("KT_DDE_DIR", (root_ / "dde").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", (root_ / "runtime").c_str(), 1);
-    FreeDataDisks();
-    WritePrivateProfileString(ini::kCommon, ini::kInstallPath, (root_ / "install").c_str(), kIniFileName);
-    TSampleOptions options;
-    options.computerManagers = true;
-    std::string error;
-    if (!WriteSampleSeason(MakeSampleSeason(options), root_ / "sample", error)) throw std::runtime_error(error);
-    std::ofstream(root_ / "install" / kSampleManagerFile, std::ios::binary) << SampleManagerFileBytes();
-    TDiskInstaller installer(kIniFileName);
-    const TDataDiskSource& source = installer.Examine(root_ / "sample");
-    const TInstallResult installed = installer.Install(source.name, source.title);
-    if (!installed.ok) throw std::runtime_error(installed.error);
-    disk_ = DataDisks()->Search(installed.number);
-    TOrganization* first = disk_->Organizations()->Search(1);
-    TOrgCopyOptions copy;
-    copy.copySchedule = copy.copyRules = copy.copyLineupsAndManagers = true;
-    served_ = CopyFrom(*first, copy);
-    if (!served_) throw std::runtime_error("the organization cannot be copied");
-    disk_->SaveChanges();
-    const std::string diskText = std::to_string(disk_->Number()) + "," + disk_->DirName();
-    const std::string orgText = std::to_string(served_->Number()) + ",x";
-    WriteIniString(ini::kCommon, ini::kDefaultDataDisk, diskText.c_str());
-    WriteIniString(ini::kCommon, ini::kDefaultOrganization, orgText.c_str());
-  }
-  ~BenchSeason() {
-    FreeDataDisks();
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
-  TOrganization* Served() const { return served_; }
+  BenchSeason() : install_("kt-corva-bench", Options()) {}
+  TOrganization* Served() const { return install_.Served(); }
 
  private:
-  fs::path root_;
-  TDataDisk* disk_ = nullptr;
-  TOrganization* served_ = nullptr;
+  static TSampleOptions Options() {
+    TSampleOptions options;
+    options.computerManagers = true;
+    return options;
+  }
+  bench::TBenchInstall install_;
 };
 
 QApplication& App() {
