@@ -85,10 +85,6 @@ std::string TLeagueMainWindow::NothingToPlay(bool automatic) const {
   return kt::NothingToPlay(org_, schedule_, automatic);
 }
 
-std::string TLeagueMainWindow::ManualGamesOnlyNote() const {
-  return kt::ManualGamesOnlyNote(org_, schedule_, Active());
-}
-
 bool TLeagueMainWindow::UpdateMenuState(int command, std::string& text, int, int& checkState,
                                         bool& checkWanted) {
   TLeagueMenuContext context;

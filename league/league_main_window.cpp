@@ -329,18 +329,16 @@ void TLeagueMainWindow::RepaintAll() {
 }
 
 TCalendarStatus TLeagueMainWindow::PanelStatus() const {
-  TCalendarStatus status;
-  status.conversations = ConversationCount();
-  status.unscheduled = unscheduledCount_;
-  status.shutdownMode = shutdownMode_;
-  status.gameProgram = gameProgramNote_;
-  if (!stopReason_.empty())
-    status.notice = "Stopped: not saved";
-  else if (!notice_.empty())
-    status.notice = notice_;
-  else
-    status.notice = ManualGamesOnlyNote();
-  return status;
+  TPanelState state;
+  state.org = org_;
+  state.schedule = schedule_;
+  state.conversations = ConversationCount();
+  state.unscheduled = unscheduledCount_;
+  state.shutdownMode = shutdownMode_;
+  state.gameProgram = gameProgramNote_;
+  state.stopReason = stopReason_;
+  state.notice = notice_;
+  return kt::PanelStatus(state);
 }
 
 std::vector<std::string> TLeagueMainWindow::StatusPanelLines() {
