@@ -277,7 +277,7 @@ class TLeagueMainWindow : public TDDEWindow, private TGameServerView {
   std::unique_ptr<TGameProgramWatch> gamePrograms_;
   std::string gameProgramNote_;
   std::chrono::steady_clock::time_point lastHeard_;
-  int silenceLimitMs_ = 60000;
+  int silenceLimitMs_ = static_cast<int>(kSilenceLimit.count());
   int editing_ = 0;
   TAutoPlay autoPlay_;
   std::unique_ptr<TMenu> gamePopup_;

@@ -1,6 +1,9 @@
 #include "league/model/main_window_rules.h"
 
 #include "league/model/game_serving.h"
+#include "season/game.h"
+#include "season/schedule.h"
+#include "season/schedule_game_list.h"
 
 namespace kt {
 
@@ -17,6 +20,28 @@ TCalendarStatus PanelStatus(const TPanelState& state) {
   else
     status.notice = ManualGamesOnlyNote(state.org, state.schedule, state.conversations > 0);
   return status;
+}
+
+bool DropsShutdownMode(const TShutdownState& state, bool atCommand) {
+  if (state.mode == smNone || state.stopped || state.autoPlaying || state.serving) return false;
+  return atCommand || state.programsRunning == 0;
+}
+
+bool ManualGameClaimed(const TSchedule* schedule, const std::vector<const TGameListItem*>& claims) {
+  if (!schedule) return false;
+  for (const TGameListItem* claim : claims)
+    if (claim && schedule->PlayMode(claim->homeId, claim->day, claim->gameOfDay) == 1) return true;
+  return false;
+}
+
+bool SilenceMeansNotAnswering(bool serving, std::chrono::steady_clock::duration silent,
+                              std::chrono::milliseconds limit, bool manualGameClaimed) {
+  return serving && silent > limit && !manualGameClaimed;
+}
+
+bool EndMeansNotAnswering(int kind, const TGameListItem* claim, const TSchedule* schedule) {
+  return kind == 1 && claim && schedule &&
+         schedule->GameStatus(claim->homeId, claim->day, claim->gameOfDay) == gsInProgress;
 }
 
 }  // namespace kt

@@ -1,13 +1,18 @@
 #pragma once
 // The main window's own rules apart from the menu: what the status panel
-// says. From what the window holds; no windows here.
+// says, when a stop asked of the game program is dropped, when the game
+// program is said to have stopped answering. From what the window holds;
+// no windows here.
 
+#include <chrono>
 #include <string>
+#include <vector>
 
 #include "league/model/schedule_calendar.h"
 
 namespace kt {
 
+class TGameListItem;
 class TOrganization;
 class TSchedule;
 
@@ -27,5 +32,36 @@ struct TPanelState {
 // and nothing was saved; else the server's notice; else why Play Automatic
 // Games is off on a day with manual games left.
 TCalendarStatus PanelStatus(const TPanelState& state);
+
+// What decides whether a stop asked of the game programs is over.
+struct TShutdownState {
+  int mode = 0;
+  bool stopped = false;      // serving stopped because a final could not be kept
+  bool autoPlaying = false;  // playing without a user, which stops through the mode
+  bool serving = false;      // conversations are open
+  int programsRunning = 0;   // game programs started by the window still running
+};
+
+// A stop asked of the game programs ends with them: once none is served or
+// running (or, `atCommand`, at a command that runs only then) the mode goes
+// back to none. A stop because a final could not be kept stays, and so does
+// the stop of playing without a user.
+bool DropsShutdownMode(const TShutdownState& state, bool atCommand);
+
+// Whether the claimed games hold one played by hand (at a person's pace).
+bool ManualGameClaimed(const TSchedule* schedule, const std::vector<const TGameListItem*>& claims);
+
+// How long an open conversation may stay silent.
+inline constexpr std::chrono::milliseconds kSilenceLimit{60000};
+
+// Whether an open conversation's silence means the game program stopped
+// answering: serving, silent for longer than `limit`, and no manual game
+// claimed.
+bool SilenceMeansNotAnswering(bool serving, std::chrono::steady_clock::duration silent,
+                              std::chrono::milliseconds limit, bool manualGameClaimed);
+
+// Whether a conversation's change means the game program stopped
+// answering: it ended (`kind` 1) with a claimed game still in progress.
+bool EndMeansNotAnswering(int kind, const TGameListItem* claim, const TSchedule* schedule);
 
 }  // namespace kt

@@ -1,14 +1,20 @@
 // The main window's own rules on the sample season, whose teams are all
-// played by hand: the status panel's notice.
+// played by hand: the status panel's notice, when a stop asked of the game
+// program is over, when the game program has stopped answering.
 
+#include <chrono>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "data/organization.h"
 #include "league/model/game_serving.h"
 #include "league/model/main_window_rules.h"
+#include "season/game.h"
 #include "season/schedule.h"
+#include "season/schedule_game_list.h"
 #include "tests/league/model/sample_league.h"
 
 namespace kt {
@@ -64,6 +70,96 @@ TEST_F(MainWindowRulesTest, PanelNoticeTakesStopThenNoticeThenManualNote) {
 
 TEST(PanelStatusTest, NoOrganizationHasNoManualNote) {
   EXPECT_EQ(PanelStatus({}).notice, "");
+}
+
+TEST(ShutdownModeTest, DropsOnlyOnceNothingIsServedOrRunning) {
+  struct Case {
+    const char* name;
+    TShutdownState state;
+    bool atCommand;
+    bool drops;
+  };
+  const Case cases[] = {
+      {"no stop asked", {smNone, false, false, false, 0}, true, false},
+      {"end of game, all gone", {smEndOfGames, false, false, false, 0}, false, true},
+      {"end of day, all gone", {smEndOfDay, false, false, false, 0}, false, true},
+      {"a program still running", {smEndOfDay, false, false, false, 1}, false, false},
+      {"a program still running, at a command", {smEndOfDay, false, false, false, 1}, true, true},
+      {"still served", {smEndOfGames, false, false, true, 0}, true, false},
+      {"a final could not be kept", {smEndOfGames, true, false, false, 0}, true, false},
+      {"playing without a user", {smEndOfGames, false, true, false, 0}, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(DropsShutdownMode(c.state, c.atCommand), c.drops);
+  }
+}
+
+TEST(SilenceTest, SixtySecondsOfSilenceWithoutAManualGame) {
+  using std::chrono::milliseconds;
+  using std::chrono::seconds;
+  const milliseconds limit = kSilenceLimit;
+  EXPECT_EQ(limit, seconds(60));
+  struct Case {
+    const char* name;
+    bool serving;
+    std::chrono::steady_clock::duration silent;
+    bool manual;
+    bool notAnswering;
+  };
+  const Case cases[] = {
+      {"silent past the limit", true, seconds(61), false, true},
+      {"silent just past the limit", true, milliseconds(60001), false, true},
+      {"silent for exactly the limit", true, seconds(60), false, false},
+      {"heard lately", true, seconds(5), false, false},
+      {"a manual game is played at a person's pace", true, seconds(600), true, false},
+      {"nothing served", false, seconds(600), false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(SilenceMeansNotAnswering(c.serving, c.silent, limit, c.manual), c.notAnswering);
+  }
+}
+
+TEST_F(MainWindowRulesTest, ManualGameClaimedByTheGamesPlayMode) {
+  const TGameListItem& manual = FirstGame();
+  ASSERT_EQ(Schedule().PlayMode(manual.homeId, manual.day, manual.gameOfDay), 1);
+  // A day the team has no game: no play mode.
+  TGameListItem none = manual;
+  none.day = 0;
+  for (; none.day < 1000 && Schedule().PlayMode(none.homeId, none.day, 1) != 0; ++none.day) {
+  }
+  ASSERT_EQ(Schedule().PlayMode(none.homeId, none.day, 1), 0);
+  none.gameOfDay = 1;
+  EXPECT_TRUE(ManualGameClaimed(&Schedule(), {&manual}));
+  EXPECT_TRUE(ManualGameClaimed(&Schedule(), {nullptr, &none, &manual}));
+  EXPECT_FALSE(ManualGameClaimed(&Schedule(), {nullptr, &none}));
+  EXPECT_FALSE(ManualGameClaimed(&Schedule(), {}));
+  EXPECT_FALSE(ManualGameClaimed(nullptr, {&manual}));
+}
+
+TEST_F(MainWindowRulesTest, AConversationEndingMidGameMeansNotAnswering) {
+  const TGameListItem& g = FirstGame();
+  struct Case {
+    const char* name;
+    int kind;
+    std::uint8_t status;
+    bool withClaim;
+    bool notAnswering;
+  };
+  const Case cases[] = {
+      {"ended in the middle of a game", 1, gsInProgress, true, true},
+      {"ended before the game began", 1, gsUnplayed, true, false},
+      {"ended after the final", 1, gsRegulation, true, false},
+      {"ended without a claim", 1, gsInProgress, false, false},
+      {"began", 0, gsInProgress, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Schedule().SetGameStatus(g.homeId, g.day, g.gameOfDay, c.status);
+    EXPECT_EQ(EndMeansNotAnswering(c.kind, c.withClaim ? &g : nullptr, &Schedule()), c.notAnswering);
+  }
+  EXPECT_FALSE(EndMeansNotAnswering(1, &g, nullptr));
 }
 
 }  // namespace
