@@ -232,12 +232,13 @@ void TLeagueMainWindow::ResetCalendar() {
   calendar_.standings = standings_.get();
   if (taken && shutdownMode_ == smNone) AdvanceLeftDay();
   if (schedule_) {
-    calendar_.firstDay = std::max(0, schedule_->CurrentDay() - 1);
+    unscheduledCount_ = schedule_->Unscheduled().BoxscoreCount();
+    const TCalendarStart start = CalendarStart(schedule_->CurrentDay(), unscheduledCount_);
+    calendar_.firstDay = start.firstDay;
     calendar_.ResetDates();
     calendar_.selectedRow = 0;
-    calendar_.selectedDay = schedule_->CurrentDay();
-    unscheduledCount_ = schedule_->Unscheduled().BoxscoreCount();
-    showUnscheduled_ = unscheduledCount_ > 0;
+    calendar_.selectedDay = start.selectedDay;
+    showUnscheduled_ = start.showUnscheduled;
     if (showUnscheduled_) RefillPanes();
   }
   ReLayout();

@@ -1,5 +1,7 @@
 #include "league/model/main_window_rules.h"
 
+#include <algorithm>
+
 #include "league/model/game_serving.h"
 #include "season/game.h"
 #include "season/schedule.h"
@@ -42,6 +44,14 @@ bool SilenceMeansNotAnswering(bool serving, std::chrono::steady_clock::duration 
 bool EndMeansNotAnswering(int kind, const TGameListItem* claim, const TSchedule* schedule) {
   return kind == 1 && claim && schedule &&
          schedule->GameStatus(claim->homeId, claim->day, claim->gameOfDay) == gsInProgress;
+}
+
+TCalendarStart CalendarStart(int currentDay, int unscheduled) {
+  TCalendarStart start;
+  start.firstDay = std::max(0, currentDay - 1);
+  start.selectedDay = currentDay;
+  start.showUnscheduled = unscheduled > 0;
+  return start;
 }
 
 }  // namespace kt

@@ -1,7 +1,8 @@
 #pragma once
 // The main window's own rules apart from the menu: what the status panel
 // says, when a stop asked of the game program is dropped, when the game
-// program is said to have stopped answering. From what the window holds;
+// program is said to have stopped answering, what a newly shown schedule
+// shows first. From what the window holds;
 // no windows here.
 
 #include <chrono>
@@ -63,5 +64,14 @@ bool SilenceMeansNotAnswering(bool serving, std::chrono::steady_clock::duration 
 // Whether a conversation's change means the game program stopped
 // answering: it ended (`kind` 1) with a claimed game still in progress.
 bool EndMeansNotAnswering(int kind, const TGameListItem* claim, const TSchedule* schedule);
+
+// What the calendar shows first of a schedule whose current day is
+// `currentDay`, with `unscheduled` boxscores waiting.
+struct TCalendarStart {
+  int firstDay = 0;     // the day before the current one (day 0 at the start)
+  int selectedDay = 0;  // the current day, in the first row
+  bool showUnscheduled = false;  // the unscheduled-games area, while boxscores wait
+};
+TCalendarStart CalendarStart(int currentDay, int unscheduled);
 
 }  // namespace kt

@@ -1,6 +1,7 @@
 // The main window's own rules on the sample season, whose teams are all
 // played by hand: the status panel's notice, when a stop asked of the game
-// program is over, when the game program has stopped answering.
+// program is over, when the game program has stopped answering, what a
+// newly shown schedule shows first.
 
 #include <chrono>
 #include <memory>
@@ -160,6 +161,25 @@ TEST_F(MainWindowRulesTest, AConversationEndingMidGameMeansNotAnswering) {
     EXPECT_EQ(EndMeansNotAnswering(c.kind, c.withClaim ? &g : nullptr, &Schedule()), c.notAnswering);
   }
   EXPECT_FALSE(EndMeansNotAnswering(1, &g, nullptr));
+}
+
+TEST(CalendarStartTest, TheDayBeforeTheCurrentOneFirstAndWaitingBoxscoresShown) {
+  struct Case {
+    int currentDay, unscheduled;
+    int firstDay, selectedDay;
+    bool showUnscheduled;
+  };
+  const Case cases[] = {
+      {0, 0, 0, 0, false}, {1, 0, 0, 1, false},   {2, 0, 1, 2, false},
+      {57, 1, 56, 57, true}, {999, 12, 998, 999, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("day " + std::to_string(c.currentDay) + ", " + std::to_string(c.unscheduled) + " waiting");
+    const TCalendarStart start = CalendarStart(c.currentDay, c.unscheduled);
+    EXPECT_EQ(start.firstDay, c.firstDay);
+    EXPECT_EQ(start.selectedDay, c.selectedDay);
+    EXPECT_EQ(start.showUnscheduled, c.showUnscheduled);
+  }
 }
 
 }  // namespace
