@@ -17,6 +17,7 @@
 #include "framework/select_dialog.h"
 #include "league/game_program.h"
 #include "league/league_main_window.h"
+#include "league/model/league_commands.h"
 #include "league/model/league_menu_state.h"
 #include "league/season_report_window.h"
 #include "league/player_status_dialog.h"
@@ -420,20 +421,21 @@ void TLeagueMainWindow::MouseDoubleClick(TMessage& msg) {
   int row = 0, column = 0;
   const TPoint p{static_cast<short>(LoWord(msg.lParam)), static_cast<short>(HiWord(msg.lParam))};
   const int area = calendar_.HitTest(p, row, column);
+  bool addGames = false;
   if (area == 1) {
     std::string text;
     int check = 0;
     bool wanted = false;
-    if (UpdateMenuState(302, text, 63, check, wanted))
-      SendCommand(302);
-    else
-      buttonUpArmed_ = true;
-  } else if (area == 2) {
+    addGames = UpdateMenuState(cm_AddGames, text, 63, check, wanted);
+  }
+  const TDoubleClickAction action = DoubleClickAction(area, addGames);
+  if (action.armButtonUp) buttonUpArmed_ = true;
+  if (action.selectRow) {
     HideSelection();
     calendar_.selectedRow = row;
     ShowSelection();
-    SendCommand(401);
   }
+  if (action.command) SendCommand(action.command);
 }
 
 // ---- playing without a user

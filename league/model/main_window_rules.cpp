@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "league/model/game_serving.h"
+#include "league/model/league_commands.h"
 #include "season/game.h"
 #include "season/schedule.h"
 #include "season/schedule_game_list.h"
@@ -52,6 +53,20 @@ TCalendarStart CalendarStart(int currentDay, int unscheduled) {
   start.selectedDay = currentDay;
   start.showUnscheduled = unscheduled > 0;
   return start;
+}
+
+TDoubleClickAction DoubleClickAction(int area, bool addGamesEnabled) {
+  TDoubleClickAction action;
+  if (area == 1) {
+    if (addGamesEnabled)
+      action.command = cm_AddGames;
+    else
+      action.armButtonUp = true;
+  } else if (area == 2) {
+    action.command = cm_TeamLineups;
+    action.selectRow = true;
+  }
+  return action;
 }
 
 }  // namespace kt

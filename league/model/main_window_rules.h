@@ -2,7 +2,7 @@
 // The main window's own rules apart from the menu: what the status panel
 // says, when a stop asked of the game program is dropped, when the game
 // program is said to have stopped answering, what a newly shown schedule
-// shows first. From what the window holds;
+// shows first, what a double-click on the calendar means. From what the window holds;
 // no windows here.
 
 #include <chrono>
@@ -73,5 +73,15 @@ struct TCalendarStart {
   bool showUnscheduled = false;  // the unscheduled-games area, while boxscores wait
 };
 TCalendarStart CalendarStart(int currentDay, int unscheduled);
+
+// What a double-click on the calendar does.
+struct TDoubleClickAction {
+  int command = 0;           // the command it sends (league/model/league_commands.h); 0 none
+  bool selectRow = false;    // the clicked row is selected first
+  bool armButtonUp = false;  // the button's release is taken as a click
+};
+// On a cell (`area` 1 of TScheduleCalendar::HitTest) Add Games, when it is
+// enabled; on the team column (2) Lineups For Team of that row.
+TDoubleClickAction DoubleClickAction(int area, bool addGamesEnabled);
 
 }  // namespace kt

@@ -1,7 +1,8 @@
 // The main window's own rules on the sample season, whose teams are all
 // played by hand: the status panel's notice, when a stop asked of the game
 // program is over, when the game program has stopped answering, what a
-// newly shown schedule shows first.
+// newly shown schedule shows first, what a double-click on the calendar
+// means.
 
 #include <chrono>
 #include <memory>
@@ -12,6 +13,7 @@
 
 #include "data/organization.h"
 #include "league/model/game_serving.h"
+#include "league/model/league_commands.h"
 #include "league/model/main_window_rules.h"
 #include "season/game.h"
 #include "season/schedule.h"
@@ -179,6 +181,30 @@ TEST(CalendarStartTest, TheDayBeforeTheCurrentOneFirstAndWaitingBoxscoresShown) 
     EXPECT_EQ(start.firstDay, c.firstDay);
     EXPECT_EQ(start.selectedDay, c.selectedDay);
     EXPECT_EQ(start.showUnscheduled, c.showUnscheduled);
+  }
+}
+
+TEST(DoubleClickTest, ACellAddsGamesAndTheTeamColumnOpensTheTeamsLineups) {
+  struct Case {
+    const char* name;
+    int area;
+    bool addGamesEnabled;
+    int command;
+    bool selectRow, armButtonUp;
+  };
+  const Case cases[] = {
+      {"a cell, Add Games on", 1, true, cm_AddGames, false, false},
+      {"a cell, Add Games off", 1, false, 0, false, true},
+      {"the team column", 2, false, cm_TeamLineups, true, false},
+      {"the team column, Add Games on", 2, true, cm_TeamLineups, true, false},
+      {"nothing", 0, true, 0, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TDoubleClickAction action = DoubleClickAction(c.area, c.addGamesEnabled);
+    EXPECT_EQ(action.command, c.command);
+    EXPECT_EQ(action.selectRow, c.selectRow);
+    EXPECT_EQ(action.armButtonUp, c.armButtonUp);
   }
 }
 
