@@ -116,56 +116,56 @@ void TLeagueMainWindow::SetupCommands() {
       if (editing) InvalidateStatusPanel();
     });
   };
-  guarded(101, [this] { CmLoadOrganization(); });
-  guarded(102, [this] { CmSaveOrganization(); });
-  guarded(110, [this] { CmPlay(true); });
-  guarded(111, [this] { CmPlay(false); });
-  guarded(121, [this] { CmShutdown(smEndOfGames); });
-  guarded(122, [this] { CmShutdown(smEndOfDay); });
-  guarded(120, [this] { CmCancelGames(); });
-  guarded(130, [this] { CloseWindow(); });
-  guarded(321, [this] { CmDeleteGame(); });
-  guarded(325, [this] { CmNextDay(); });
-  guarded(326, [this] { CmNextIncompleteDay(); });
-  guarded(331, [this] { CmSeasonReset(true); });
-  guarded(332, [this] { CmSeasonReset(false); });
-  guarded(311, [this] { CmToggleDetail(); });
-  guarded(312, [this] { CmToggleUnscheduled(); });
-  guarded(303, [this] { CmScheduledBoxscore(); });
-  guarded(304, [this] {
+  guarded(cm_LoadOrganization, [this] { CmLoadOrganization(); });
+  guarded(cm_SaveOrganization, [this] { CmSaveOrganization(); });
+  guarded(cm_PlayAutomatic, [this] { CmPlay(true); });
+  guarded(cm_PlayManual, [this] { CmPlay(false); });
+  guarded(cm_ShutdownEndOfGame, [this] { CmShutdown(smEndOfGames); });
+  guarded(cm_ShutdownEndOfDay, [this] { CmShutdown(smEndOfDay); });
+  guarded(cm_CancelGames, [this] { CmCancelGames(); });
+  guarded(cm_Exit, [this] { CloseWindow(); });
+  guarded(cm_DeleteGame, [this] { CmDeleteGame(); });
+  guarded(cm_NextDay, [this] { CmNextDay(); });
+  guarded(cm_NextIncompleteDay, [this] { CmNextIncompleteDay(); });
+  guarded(cm_InitializeSchedule, [this] { CmSeasonReset(true); });
+  guarded(cm_ResetStatistics, [this] { CmSeasonReset(false); });
+  guarded(cm_ToggleDetail, [this] { CmToggleDetail(); });
+  guarded(cm_ToggleUnscheduled, [this] { CmToggleUnscheduled(); });
+  guarded(cm_ScheduledBoxscore, [this] { CmScheduledBoxscore(); });
+  guarded(cm_TeamStatus, [this] {
     TWaitCursor wait;
     OpenTeamStatusWindow(this, &calendar_.screenFont, calendar_.SelectedTeam());
   });
-  guarded(305, [this] {
+  guarded(cm_ScheduleSummary, [this] {
     TWaitCursor wait;
     OpenScheduleSummaryWindow(this, &calendar_.screenFont, org_);
   });
-  guarded(401, [this] { CmTeamManagement(); });
-  guarded(301, [this] { CmScheduleOptions(); });
-  guarded(302, [this] { CmAddGames(); });
-  guarded(200, [this] { CmEditRules(1); });
-  guarded(210, [this] { CmEditRules(2); });
-  guarded(220, [this] { CmEditRules(3); });
-  guarded(230, [this] { CmGameChoice(1); });
-  guarded(402, [this] { CmGameChoice(2); });
-  guarded(601, [this] { EditPlayerStatus(this, *schedule_, 1); });
-  guarded(602, [this] { EditPlayerStatus(this, *schedule_, 2); });
-  guarded(701, [this] { CmPreferences(); });
-  guarded(820, [this] { CmPopupGame(1); });
-  guarded(821, [this] { CmPopupGame(2); });
-  guarded(501, [this] { CmAddUnscheduled(); });
-  guarded(502, [this] { CmAssignUnscheduled(); });
-  guarded(503, [this] { CmDeleteUnscheduled(); });
-  guarded(511, [this] { CmUnscheduledBoxscore(); });
-  guarded(999, [this] {
+  guarded(cm_TeamLineups, [this] { CmTeamManagement(); });
+  guarded(cm_ScheduleOptions, [this] { CmScheduleOptions(); });
+  guarded(cm_AddGames, [this] { CmAddGames(); });
+  guarded(cm_OrganizationRules, [this] { CmEditRules(1); });
+  guarded(cm_LeagueRules, [this] { CmEditRules(2); });
+  guarded(cm_DivisionRules, [this] { CmEditRules(3); });
+  guarded(cm_GameRules, [this] { CmGameChoice(1); });
+  guarded(cm_GameLineups, [this] { CmGameChoice(2); });
+  guarded(cm_InitialPlayerStatus, [this] { EditPlayerStatus(this, *schedule_, 1); });
+  guarded(cm_CurrentPlayerStatus, [this] { EditPlayerStatus(this, *schedule_, 2); });
+  guarded(cm_Preferences, [this] { CmPreferences(); });
+  guarded(cm_PopupGame1, [this] { CmPopupGame(1); });
+  guarded(cm_PopupGame2, [this] { CmPopupGame(2); });
+  guarded(cm_AddUnscheduled, [this] { CmAddUnscheduled(); });
+  guarded(cm_AssignUnscheduled, [this] { CmAssignUnscheduled(); });
+  guarded(cm_DeleteUnscheduled, [this] { CmDeleteUnscheduled(); });
+  guarded(cm_UnscheduledBoxscore, [this] { CmUnscheduledBoxscore(); });
+  guarded(cm_About, [this] {
     if (TApplication* app = GetApplication())
       app->ExecDialog(std::make_unique<TAboutDialog>(this, "Pennwick", "Version 1.00", "CORVA"));
   });
-  guarded(900, [this] { WinHelp(this, HelpFile(), THelpCommand::index); });
-  guarded(910, [this] { WinHelp(this, HelpFile(), THelpCommand::context, 49206); });
-  guarded(903, [this] { WinHelp(this, HelpFile(), THelpCommand::context, 49213); });
-  guarded(902, [this] { WinHelp(this, HelpFile(), THelpCommand::context, 49128); });
-  guarded(901, [this] { WinHelp(this, {}, THelpCommand::helpOnHelp); });
+  guarded(cm_HelpIndex, [this] { WinHelp(this, HelpFile(), THelpCommand::index); });
+  guarded(cm_HelpTopic, [this] { WinHelp(this, HelpFile(), THelpCommand::context, 49206); });
+  guarded(cm_HelpHowDoI, [this] { WinHelp(this, HelpFile(), THelpCommand::context, 49213); });
+  guarded(cm_HelpGlossary, [this] { WinHelp(this, HelpFile(), THelpCommand::context, 49128); });
+  guarded(cm_HelpOnHelp, [this] { WinHelp(this, {}, THelpCommand::helpOnHelp); });
 
   // Navigation.
   OnCommand(800, [this](TMessage&) {
