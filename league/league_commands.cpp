@@ -451,26 +451,29 @@ void TLeagueMainWindow::StartAutoPlay() {
 
 void TLeagueMainWindow::CheckAutoPlay() {
   if (autoPlay_.days <= 0 || !autoPlay_.started || !schedule_) return;
-  // A manual game program plays one game and ends by itself.
-  const bool daysDone = !autoPlay_.manual && schedule_->CurrentDay() - autoPlay_.startDay >= autoPlay_.days;
-  if (daysDone) {
+  TAutoPlayState state;
+  state.days = autoPlay_.days;
+  state.manual = autoPlay_.manual;
+  state.startDay = autoPlay_.startDay;
+  state.currentDay = schedule_->CurrentDay();
+  state.stopReasonSet = !autoPlay_.stopReason.empty();
+  state.anyClaim = server_.AnyClaim();
+  state.serving = Active();
+  state.programsRunning = gamePrograms_->Running();
+  const TAutoPlayStep step = kt::CheckAutoPlay(state);
+  if (step.daysDone) {
     shutdownMode_ = smEndOfGames;
-  } else if (!autoPlay_.manual && autoPlay_.stopReason.empty() && !server_.AnyClaim()) {
-    // A day without automatic games, or the season's end: the game program
-    // would be told to wait for ever.
+  } else if (step.askNothingToPlay) {
     autoPlay_.stopReason = NothingToPlay();
     if (!autoPlay_.stopReason.empty()) shutdownMode_ = smEndOfGames;
   }
-  // The run ends with the game program, whether it was told to stop or not,
-  // once it has said how it ended.
-  if (!Active() && gamePrograms_->Running() == 0) EndAutoPlay();
+  if (step.end) EndAutoPlay();
 }
 
 void TLeagueMainWindow::EndAutoPlay() {
   CmSaveOrganization();
   if (!autoPlay_.stopReason.empty()) std::fprintf(stderr, "corva: %s\n", autoPlay_.stopReason.c_str());
-  // Nothing played, or serving stopped because a game could not be kept.
-  if (autoPlay_.finals == 0 || autoPlay_.failed || !stopReason_.empty())
+  if (AutoPlayFailed(autoPlay_.finals, autoPlay_.failed, !stopReason_.empty()))
     if (TApplication* app = GetApplication()) app->Status = 1;
   autoPlay_.days = 0;
   PostMessage(WM_CLOSE);

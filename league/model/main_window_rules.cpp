@@ -69,4 +69,20 @@ TDoubleClickAction DoubleClickAction(int area, bool addGamesEnabled) {
   return action;
 }
 
+TAutoPlayStep CheckAutoPlay(const TAutoPlayState& state) {
+  TAutoPlayStep step;
+  step.daysDone = !state.manual && state.currentDay - state.startDay >= state.days;
+  // A day without automatic games, or the season's end: the game program
+  // would be told to wait for ever.
+  step.askNothingToPlay = !step.daysDone && !state.manual && !state.stopReasonSet && !state.anyClaim;
+  // The run ends with the game program, whether it was told to stop or not,
+  // once it has said how it ended.
+  step.end = !state.serving && state.programsRunning == 0;
+  return step;
+}
+
+bool AutoPlayFailed(int finals, bool programFailed, bool servingStopped) {
+  return finals == 0 || programFailed || servingStopped;
+}
+
 }  // namespace kt

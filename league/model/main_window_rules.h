@@ -2,7 +2,8 @@
 // The main window's own rules apart from the menu: what the status panel
 // says, when a stop asked of the game program is dropped, when the game
 // program is said to have stopped answering, what a newly shown schedule
-// shows first, what a double-click on the calendar means. From what the window holds;
+// shows first, what a double-click on the calendar means, the steps of
+// playing without a user. From what the window holds;
 // no windows here.
 
 #include <chrono>
@@ -83,5 +84,28 @@ struct TDoubleClickAction {
 // On a cell (`area` 1 of TScheduleCalendar::HitTest) Add Games, when it is
 // enabled; on the team column (2) Lineups For Team of that row.
 TDoubleClickAction DoubleClickAction(int area, bool addGamesEnabled);
+
+// Playing without a user (the window's TAutoPlay), as a check sees it
+// after something changed, once play has started.
+struct TAutoPlayState {
+  int days = 0;  // days to play
+  bool manual = false;  // one manual game: its program plays it and ends by itself
+  int startDay = 0, currentDay = 0;
+  bool stopReasonSet = false;  // a reason to stop is known already
+  bool anyClaim = false;       // a game is claimed
+  bool serving = false;        // conversations are open
+  int programsRunning = 0;
+};
+struct TAutoPlayStep {
+  bool daysDone = false;         // the days are played: stop at the end of the games
+  bool askNothingToPlay = false;  // nothing claimed: if nothing is left to play, stop with that reason
+  bool end = false;              // the game program has gone: the run ends
+};
+TAutoPlayStep CheckAutoPlay(const TAutoPlayState& state);
+
+// Whether a run without a user ends with status 1: nothing was played, a
+// game program ended abnormally, or serving stopped because a final could
+// not be kept.
+bool AutoPlayFailed(int finals, bool programFailed, bool servingStopped);
 
 }  // namespace kt

@@ -2,7 +2,7 @@
 // played by hand: the status panel's notice, when a stop asked of the game
 // program is over, when the game program has stopped answering, what a
 // newly shown schedule shows first, what a double-click on the calendar
-// means.
+// means, the steps of playing without a user.
 
 #include <chrono>
 #include <memory>
@@ -205,6 +205,47 @@ TEST(DoubleClickTest, ACellAddsGamesAndTheTeamColumnOpensTheTeamsLineups) {
     EXPECT_EQ(action.command, c.command);
     EXPECT_EQ(action.selectRow, c.selectRow);
     EXPECT_EQ(action.armButtonUp, c.armButtonUp);
+  }
+}
+
+TEST(AutoPlayTest, StopsOnceTheDaysArePlayedAndEndsWithTheGameProgram) {
+  struct Case {
+    const char* name;
+    TAutoPlayState state;
+    bool daysDone, askNothingToPlay, end;
+  };
+  // days, manual, start day, current day, stop reason set, claim, serving, running
+  const Case cases[] = {
+      {"playing the first day", {2, false, 10, 10, false, true, true, 1}, false, false, false},
+      {"one day of two played", {2, false, 10, 11, false, true, true, 1}, false, false, false},
+      {"both days played", {2, false, 10, 12, false, true, true, 1}, true, false, false},
+      {"past the days", {2, false, 10, 13, false, false, false, 0}, true, false, true},
+      {"nothing claimed: is anything left?", {2, false, 10, 11, false, false, true, 1}, false, true, false},
+      {"nothing claimed, reason known", {2, false, 10, 11, true, false, true, 1}, false, false, false},
+      {"a manual game never counts days", {1, true, 10, 12, false, false, true, 1}, false, false, false},
+      {"the manual game's program gone", {1, true, 10, 10, false, false, false, 0}, false, false, true},
+      {"served no more, program still running", {2, false, 10, 11, false, false, false, 1}, false, true, false},
+      {"program gone, conversation open", {2, false, 10, 11, false, true, true, 0}, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TAutoPlayStep step = CheckAutoPlay(c.state);
+    EXPECT_EQ(step.daysDone, c.daysDone);
+    EXPECT_EQ(step.askNothingToPlay, c.askNothingToPlay);
+    EXPECT_EQ(step.end, c.end);
+  }
+}
+
+TEST(AutoPlayTest, FailsWithoutFinalsOrWithAnAbnormalEndOrAStop) {
+  struct Case {
+    int finals;
+    bool programFailed, servingStopped, failed;
+  };
+  const Case cases[] = {{3, false, false, false}, {0, false, false, true}, {3, true, false, true},
+                        {3, false, true, true},   {1, false, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.finals) + " finals");
+    EXPECT_EQ(AutoPlayFailed(c.finals, c.programFailed, c.servingStopped), c.failed);
   }
 }
 
