@@ -303,11 +303,7 @@ void TLeagueMainWindow::CmNextIncompleteDay() {
   DropShutdownMode(true);
   {
     TWaitCursor wait;
-    while (schedule_->OpenGameCount() > 0 && schedule_->DayComplete()) {
-      const int day = schedule_->CurrentDay();
-      server_.AdvanceScheduleDay();
-      if (schedule_->CurrentDay() == day) break;
-    }
+    AdvanceToIncompleteDay(server_.Serving());
   }
   calendar_.ScrollToDay(schedule_->CurrentDay());
   RepaintAll();

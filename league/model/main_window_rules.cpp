@@ -85,4 +85,16 @@ bool AutoPlayFailed(int finals, bool programFailed, bool servingStopped) {
   return finals == 0 || programFailed || servingStopped;
 }
 
+int AdvanceToIncompleteDay(TGameServing& serving) {
+  TSchedule* schedule = serving.Schedule();
+  if (!schedule) return 0;
+  const int first = schedule->CurrentDay();
+  while (schedule->OpenGameCount() > 0 && schedule->DayComplete()) {
+    const int day = schedule->CurrentDay();
+    serving.AdvanceScheduleDay();
+    if (schedule->CurrentDay() == day) break;
+  }
+  return schedule->CurrentDay() - first;
+}
+
 }  // namespace kt

@@ -3,7 +3,7 @@
 // says, when a stop asked of the game program is dropped, when the game
 // program is said to have stopped answering, what a newly shown schedule
 // shows first, what a double-click on the calendar means, the steps of
-// playing without a user. From what the window holds;
+// playing without a user, Next Incomplete Day. From what the window holds;
 // no windows here.
 
 #include <chrono>
@@ -15,6 +15,7 @@
 namespace kt {
 
 class TGameListItem;
+class TGameServing;
 class TOrganization;
 class TSchedule;
 
@@ -107,5 +108,10 @@ TAutoPlayStep CheckAutoPlay(const TAutoPlayState& state);
 // game program ended abnormally, or serving stopped because a final could
 // not be kept.
 bool AutoPlayFailed(int finals, bool programFailed, bool servingStopped);
+
+// Next Incomplete Day: while open games remain and the current day is
+// complete, the day moves on (and the disk is saved); stops when a step
+// does not move it. Answers the days moved.
+int AdvanceToIncompleteDay(TGameServing& serving);
 
 }  // namespace kt

@@ -2,7 +2,7 @@
 // played by hand: the status panel's notice, when a stop asked of the game
 // program is over, when the game program has stopped answering, what a
 // newly shown schedule shows first, what a double-click on the calendar
-// means, the steps of playing without a user.
+// means, the steps of playing without a user, Next Incomplete Day.
 
 #include <chrono>
 #include <memory>
@@ -247,6 +247,36 @@ TEST(AutoPlayTest, FailsWithoutFinalsOrWithAnAbnormalEndOrAStop) {
     SCOPED_TRACE(std::to_string(c.finals) + " finals");
     EXPECT_EQ(AutoPlayFailed(c.finals, c.programFailed, c.servingStopped), c.failed);
   }
+}
+
+class DayView : public TGameServerView {
+ public:
+  TOrganization* ShownOrganization() override { return org; }
+  const TRules* PreferenceRules() override { return nullptr; }
+  int ShutdownMode() override { return smNone; }
+  TOrganization* org = nullptr;
+};
+
+TEST_F(MainWindowRulesTest, NextIncompleteDayMovesOnlyPastCompleteDays) {
+  DayView view;
+  view.org = Org();
+  TGameServing serving(view);
+  const int day = Schedule().CurrentDay();
+  EXPECT_EQ(AdvanceToIncompleteDay(serving), 0) << "the day has open games";
+  EXPECT_EQ(Schedule().CurrentDay(), day);
+  // One final, the rest rained out: the day is complete.
+  const std::unique_ptr<TGameList> games = Schedule().GamesOfDay(day, 1u << gsUnplayed, 0xFF);
+  ASSERT_GT(games->Count(), 1);
+  moxal::TPlayedGame played;
+  ASSERT_NO_FATAL_FAILURE(PlayAndKeep(*games->At(0), 7, played));
+  for (int i = 1; i < games->Count(); ++i)
+    Schedule().SetGameStatus(games->At(i)->homeId, day, games->At(i)->gameOfDay, gsRainOut);
+  ASSERT_TRUE(Schedule().DayComplete());
+  const int moved = AdvanceToIncompleteDay(serving);
+  EXPECT_GE(moved, 1);
+  EXPECT_EQ(Schedule().CurrentDay(), day + moved);
+  EXPECT_FALSE(Schedule().DayComplete()) << "stops on a day with open games";
+  EXPECT_EQ(AdvanceToIncompleteDay(serving), 0);
 }
 
 }  // namespace
