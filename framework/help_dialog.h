@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/help_commands.h"
 #include "platform/qt/dialog.h"
 
 namespace kt {
@@ -29,8 +30,6 @@ struct TDialogPlace {
   int y = 0;
 };
 
-inline constexpr int cm_HelpIndex = 900;
-inline constexpr int cm_HelpOnHelp = 901;
 inline constexpr int cm_ContextHelp = 910;
 
 class THelpDialog : public TDialog {

@@ -17,6 +17,7 @@
 #include "framework/select_dialog.h"
 #include "league/game_program.h"
 #include "league/league_main_window.h"
+#include "league/model/league_commands.h"
 #include "league/model/league_menu_state.h"
 #include "league/season_report_window.h"
 #include "league/player_status_dialog.h"
@@ -85,10 +86,6 @@ std::string TLeagueMainWindow::NothingToPlay(bool automatic) const {
   return kt::NothingToPlay(org_, schedule_, automatic);
 }
 
-std::string TLeagueMainWindow::ManualGamesOnlyNote() const {
-  return kt::ManualGamesOnlyNote(org_, schedule_, Active());
-}
-
 bool TLeagueMainWindow::UpdateMenuState(int command, std::string& text, int, int& checkState,
                                         bool& checkWanted) {
   TLeagueMenuContext context;
@@ -119,56 +116,56 @@ void TLeagueMainWindow::SetupCommands() {
       if (editing) InvalidateStatusPanel();
     });
   };
-  guarded(101, [this] { CmLoadOrganization(); });
-  guarded(102, [this] { CmSaveOrganization(); });
-  guarded(110, [this] { CmPlay(true); });
-  guarded(111, [this] { CmPlay(false); });
-  guarded(121, [this] { CmShutdown(smEndOfGames); });
-  guarded(122, [this] { CmShutdown(smEndOfDay); });
-  guarded(120, [this] { CmCancelGames(); });
-  guarded(130, [this] { CloseWindow(); });
-  guarded(321, [this] { CmDeleteGame(); });
-  guarded(325, [this] { CmNextDay(); });
-  guarded(326, [this] { CmNextIncompleteDay(); });
-  guarded(331, [this] { CmSeasonReset(true); });
-  guarded(332, [this] { CmSeasonReset(false); });
-  guarded(311, [this] { CmToggleDetail(); });
-  guarded(312, [this] { CmToggleUnscheduled(); });
-  guarded(303, [this] { CmScheduledBoxscore(); });
-  guarded(304, [this] {
+  guarded(cm_LoadOrganization, [this] { CmLoadOrganization(); });
+  guarded(cm_SaveOrganization, [this] { CmSaveOrganization(); });
+  guarded(cm_PlayAutomatic, [this] { CmPlay(true); });
+  guarded(cm_PlayManual, [this] { CmPlay(false); });
+  guarded(cm_ShutdownEndOfGame, [this] { CmShutdown(smEndOfGames); });
+  guarded(cm_ShutdownEndOfDay, [this] { CmShutdown(smEndOfDay); });
+  guarded(cm_CancelGames, [this] { CmCancelGames(); });
+  guarded(cm_Exit, [this] { CloseWindow(); });
+  guarded(cm_DeleteGame, [this] { CmDeleteGame(); });
+  guarded(cm_NextDay, [this] { CmNextDay(); });
+  guarded(cm_NextIncompleteDay, [this] { CmNextIncompleteDay(); });
+  guarded(cm_InitializeSchedule, [this] { CmSeasonReset(true); });
+  guarded(cm_ResetStatistics, [this] { CmSeasonReset(false); });
+  guarded(cm_ToggleDetail, [this] { CmToggleDetail(); });
+  guarded(cm_ToggleUnscheduled, [this] { CmToggleUnscheduled(); });
+  guarded(cm_ScheduledBoxscore, [this] { CmScheduledBoxscore(); });
+  guarded(cm_TeamStatus, [this] {
     TWaitCursor wait;
     OpenTeamStatusWindow(this, &calendar_.screenFont, calendar_.SelectedTeam());
   });
-  guarded(305, [this] {
+  guarded(cm_ScheduleSummary, [this] {
     TWaitCursor wait;
     OpenScheduleSummaryWindow(this, &calendar_.screenFont, org_);
   });
-  guarded(401, [this] { CmTeamManagement(); });
-  guarded(301, [this] { CmScheduleOptions(); });
-  guarded(302, [this] { CmAddGames(); });
-  guarded(200, [this] { CmEditRules(1); });
-  guarded(210, [this] { CmEditRules(2); });
-  guarded(220, [this] { CmEditRules(3); });
-  guarded(230, [this] { CmGameChoice(1); });
-  guarded(402, [this] { CmGameChoice(2); });
-  guarded(601, [this] { EditPlayerStatus(this, *schedule_, 1); });
-  guarded(602, [this] { EditPlayerStatus(this, *schedule_, 2); });
-  guarded(701, [this] { CmPreferences(); });
-  guarded(820, [this] { CmPopupGame(1); });
-  guarded(821, [this] { CmPopupGame(2); });
-  guarded(501, [this] { CmAddUnscheduled(); });
-  guarded(502, [this] { CmAssignUnscheduled(); });
-  guarded(503, [this] { CmDeleteUnscheduled(); });
-  guarded(511, [this] { CmUnscheduledBoxscore(); });
-  guarded(999, [this] {
+  guarded(cm_TeamLineups, [this] { CmTeamManagement(); });
+  guarded(cm_ScheduleOptions, [this] { CmScheduleOptions(); });
+  guarded(cm_AddGames, [this] { CmAddGames(); });
+  guarded(cm_OrganizationRules, [this] { CmEditRules(1); });
+  guarded(cm_LeagueRules, [this] { CmEditRules(2); });
+  guarded(cm_DivisionRules, [this] { CmEditRules(3); });
+  guarded(cm_GameRules, [this] { CmGameChoice(1); });
+  guarded(cm_GameLineups, [this] { CmGameChoice(2); });
+  guarded(cm_InitialPlayerStatus, [this] { EditPlayerStatus(this, *schedule_, 1); });
+  guarded(cm_CurrentPlayerStatus, [this] { EditPlayerStatus(this, *schedule_, 2); });
+  guarded(cm_Preferences, [this] { CmPreferences(); });
+  guarded(cm_PopupGame1, [this] { CmPopupGame(1); });
+  guarded(cm_PopupGame2, [this] { CmPopupGame(2); });
+  guarded(cm_AddUnscheduled, [this] { CmAddUnscheduled(); });
+  guarded(cm_AssignUnscheduled, [this] { CmAssignUnscheduled(); });
+  guarded(cm_DeleteUnscheduled, [this] { CmDeleteUnscheduled(); });
+  guarded(cm_UnscheduledBoxscore, [this] { CmUnscheduledBoxscore(); });
+  guarded(cm_About, [this] {
     if (TApplication* app = GetApplication())
       app->ExecDialog(std::make_unique<TAboutDialog>(this, "Pennwick", "Version 1.00", "CORVA"));
   });
-  guarded(900, [this] { WinHelp(this, HelpFile(), THelpCommand::index); });
-  guarded(910, [this] { WinHelp(this, HelpFile(), THelpCommand::context, 49206); });
-  guarded(903, [this] { WinHelp(this, HelpFile(), THelpCommand::context, 49213); });
-  guarded(902, [this] { WinHelp(this, HelpFile(), THelpCommand::context, 49128); });
-  guarded(901, [this] { WinHelp(this, {}, THelpCommand::helpOnHelp); });
+  guarded(cm_HelpIndex, [this] { WinHelp(this, HelpFile(), THelpCommand::index); });
+  guarded(cm_HelpTopic, [this] { WinHelp(this, HelpFile(), THelpCommand::context, 49206); });
+  guarded(cm_HelpHowDoI, [this] { WinHelp(this, HelpFile(), THelpCommand::context, 49213); });
+  guarded(cm_HelpGlossary, [this] { WinHelp(this, HelpFile(), THelpCommand::context, 49128); });
+  guarded(cm_HelpOnHelp, [this] { WinHelp(this, {}, THelpCommand::helpOnHelp); });
 
   // Navigation.
   OnCommand(800, [this](TMessage&) {
@@ -306,11 +303,7 @@ void TLeagueMainWindow::CmNextIncompleteDay() {
   DropShutdownMode(true);
   {
     TWaitCursor wait;
-    while (schedule_->OpenGameCount() > 0 && schedule_->DayComplete()) {
-      const int day = schedule_->CurrentDay();
-      server_.AdvanceScheduleDay();
-      if (schedule_->CurrentDay() == day) break;
-    }
+    AdvanceToIncompleteDay(server_.Serving());
   }
   calendar_.ScrollToDay(schedule_->CurrentDay());
   RepaintAll();
@@ -424,20 +417,21 @@ void TLeagueMainWindow::MouseDoubleClick(TMessage& msg) {
   int row = 0, column = 0;
   const TPoint p{static_cast<short>(LoWord(msg.lParam)), static_cast<short>(HiWord(msg.lParam))};
   const int area = calendar_.HitTest(p, row, column);
+  bool addGames = false;
   if (area == 1) {
     std::string text;
     int check = 0;
     bool wanted = false;
-    if (UpdateMenuState(302, text, 63, check, wanted))
-      SendCommand(302);
-    else
-      buttonUpArmed_ = true;
-  } else if (area == 2) {
+    addGames = UpdateMenuState(cm_AddGames, text, 63, check, wanted);
+  }
+  const TDoubleClickAction action = DoubleClickAction(area, addGames);
+  if (action.armButtonUp) buttonUpArmed_ = true;
+  if (action.selectRow) {
     HideSelection();
     calendar_.selectedRow = row;
     ShowSelection();
-    SendCommand(401);
   }
+  if (action.command) SendCommand(action.command);
 }
 
 // ---- playing without a user
@@ -453,26 +447,29 @@ void TLeagueMainWindow::StartAutoPlay() {
 
 void TLeagueMainWindow::CheckAutoPlay() {
   if (autoPlay_.days <= 0 || !autoPlay_.started || !schedule_) return;
-  // A manual game program plays one game and ends by itself.
-  const bool daysDone = !autoPlay_.manual && schedule_->CurrentDay() - autoPlay_.startDay >= autoPlay_.days;
-  if (daysDone) {
+  TAutoPlayState state;
+  state.days = autoPlay_.days;
+  state.manual = autoPlay_.manual;
+  state.startDay = autoPlay_.startDay;
+  state.currentDay = schedule_->CurrentDay();
+  state.stopReasonSet = !autoPlay_.stopReason.empty();
+  state.anyClaim = server_.AnyClaim();
+  state.serving = Active();
+  state.programsRunning = gamePrograms_->Running();
+  const TAutoPlayStep step = kt::CheckAutoPlay(state);
+  if (step.daysDone) {
     shutdownMode_ = smEndOfGames;
-  } else if (!autoPlay_.manual && autoPlay_.stopReason.empty() && !server_.AnyClaim()) {
-    // A day without automatic games, or the season's end: the game program
-    // would be told to wait for ever.
+  } else if (step.askNothingToPlay) {
     autoPlay_.stopReason = NothingToPlay();
     if (!autoPlay_.stopReason.empty()) shutdownMode_ = smEndOfGames;
   }
-  // The run ends with the game program, whether it was told to stop or not,
-  // once it has said how it ended.
-  if (!Active() && gamePrograms_->Running() == 0) EndAutoPlay();
+  if (step.end) EndAutoPlay();
 }
 
 void TLeagueMainWindow::EndAutoPlay() {
   CmSaveOrganization();
   if (!autoPlay_.stopReason.empty()) std::fprintf(stderr, "corva: %s\n", autoPlay_.stopReason.c_str());
-  // Nothing played, or serving stopped because a game could not be kept.
-  if (autoPlay_.finals == 0 || autoPlay_.failed || !stopReason_.empty())
+  if (AutoPlayFailed(autoPlay_.finals, autoPlay_.failed, !stopReason_.empty()))
     if (TApplication* app = GetApplication()) app->Status = 1;
   autoPlay_.days = 0;
   PostMessage(WM_CLOSE);

@@ -234,12 +234,13 @@ void TLeagueMainWindow::ResetCalendar() {
   calendar_.standings = standings_.get();
   if (taken && shutdownMode_ == smNone) AdvanceLeftDay();
   if (schedule_) {
-    calendar_.firstDay = std::max(0, schedule_->CurrentDay() - 1);
+    unscheduledCount_ = schedule_->Unscheduled().BoxscoreCount();
+    const TCalendarStart start = CalendarStart(schedule_->CurrentDay(), unscheduledCount_);
+    calendar_.firstDay = start.firstDay;
     calendar_.ResetDates();
     calendar_.selectedRow = 0;
-    calendar_.selectedDay = schedule_->CurrentDay();
-    unscheduledCount_ = schedule_->Unscheduled().BoxscoreCount();
-    showUnscheduled_ = unscheduledCount_ > 0;
+    calendar_.selectedDay = start.selectedDay;
+    showUnscheduled_ = start.showUnscheduled;
     if (showUnscheduled_) RefillPanes();
   }
   ReLayout();
@@ -331,18 +332,16 @@ void TLeagueMainWindow::RepaintAll() {
 }
 
 TCalendarStatus TLeagueMainWindow::PanelStatus() const {
-  TCalendarStatus status;
-  status.conversations = ConversationCount();
-  status.unscheduled = unscheduledCount_;
-  status.shutdownMode = shutdownMode_;
-  status.gameProgram = gameProgramNote_;
-  if (!stopReason_.empty())
-    status.notice = "Stopped: not saved";
-  else if (!notice_.empty())
-    status.notice = notice_;
-  else
-    status.notice = ManualGamesOnlyNote();
-  return status;
+  TPanelState state;
+  state.org = org_;
+  state.schedule = schedule_;
+  state.conversations = ConversationCount();
+  state.unscheduled = unscheduledCount_;
+  state.shutdownMode = shutdownMode_;
+  state.gameProgram = gameProgramNote_;
+  state.stopReason = stopReason_;
+  state.notice = notice_;
+  return kt::PanelStatus(state);
 }
 
 std::vector<std::string> TLeagueMainWindow::StatusPanelLines() {
@@ -407,9 +406,13 @@ void TLeagueMainWindow::ConversationsEnded() {
 }
 
 void TLeagueMainWindow::DropShutdownMode(bool atCommand) {
-  // Playing without a user stops the game program through the mode itself.
-  if (shutdownMode_ == smNone || !stopReason_.empty() || autoPlay_.days > 0 || Active()) return;
-  if (!atCommand && gamePrograms_->Running() > 0) return;
+  TShutdownState state;
+  state.mode = shutdownMode_;
+  state.stopped = !stopReason_.empty();
+  state.autoPlaying = autoPlay_.days > 0;
+  state.serving = Active();
+  state.programsRunning = gamePrograms_->Running();
+  if (!DropsShutdownMode(state, atCommand)) return;
   shutdownMode_ = smNone;
   InvalidateStatusPanel();
 }
@@ -426,13 +429,13 @@ void TLeagueMainWindow::GameProgramHeard() {
 }
 
 void TLeagueMainWindow::CheckSilence() {
-  if (!Active() || std::chrono::steady_clock::now() - lastHeard_ <= std::chrono::milliseconds(silenceLimitMs_))
-    return;
-  // A manual game is played by a person, at a person's pace.
+  if (!Active()) return;
+  std::vector<const TGameListItem*> claims;
   for (int i = 0; i < ConversationCount(); ++i)
-    if (const auto* claim = dynamic_cast<const TGameListItem*>(Conversations()->At(i)->Data()))
-      if (schedule_ && schedule_->PlayMode(claim->homeId, claim->day, claim->gameOfDay) == 1) return;
-  SetGameProgramNote(kNotAnswering);
+    claims.push_back(dynamic_cast<const TGameListItem*>(Conversations()->At(i)->Data()));
+  if (SilenceMeansNotAnswering(true, std::chrono::steady_clock::now() - lastHeard_,
+                               std::chrono::milliseconds(silenceLimitMs_), ManualGameClaimed(schedule_, claims)))
+    SetGameProgramNote(kNotAnswering);
 }
 
 void TLeagueMainWindow::GameProgramEnded(const TGameProgramEnd& end) {
@@ -473,11 +476,8 @@ void TLeagueMainWindow::DefWndProc(TMessage& msg) {
 }
 
 void TLeagueMainWindow::ConversationChanged(int kind, TDDEConversation* conversation) {
-  // A game program that leaves in the middle of a game has stopped answering.
   const auto* claim = conversation ? dynamic_cast<const TGameListItem*>(conversation->Data()) : nullptr;
-  if (kind == 1 && claim && schedule_ &&
-      schedule_->GameStatus(claim->homeId, claim->day, claim->gameOfDay) == gsInProgress)
-    SetGameProgramNote(kNotAnswering);
+  if (EndMeansNotAnswering(kind, claim, schedule_)) SetGameProgramNote(kNotAnswering);
   if (kind == 0) lastHeard_ = std::chrono::steady_clock::now();
   server_.ConversationChanged(kind, conversation);
 }

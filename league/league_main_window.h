@@ -24,6 +24,7 @@
 #include "league/dde_window.h"
 #include "league/game_server.h"
 #include "league/help_list_box.h"
+#include "league/model/main_window_rules.h"
 #include "league/model/repaint_list.h"
 #include "league/model/schedule_calendar.h"
 #include "league/model/unscheduled_games.h"
@@ -192,9 +193,6 @@ class TLeagueMainWindow : public TDDEWindow, private TGameServerView {
   // Why the play command (automatic or manual) has nothing to serve; empty
   // when it has.
   std::string NothingToPlay(bool automatic = true) const;
-  // Why Play Automatic Games is off on a day with manual games left; empty
-  // otherwise.
-  std::string ManualGamesOnlyNote() const;
   // A stop asked of the game programs ends with them: once none is served
   // or running (or, `atCommand`, at a command that runs only then), the
   // mode goes back to none. A stop because a final could not be kept stays.
@@ -284,7 +282,7 @@ class TLeagueMainWindow : public TDDEWindow, private TGameServerView {
   std::unique_ptr<TGameProgramWatch> gamePrograms_;
   std::string gameProgramNote_;
   std::chrono::steady_clock::time_point lastHeard_;
-  int silenceLimitMs_ = 60000;
+  int silenceLimitMs_ = static_cast<int>(kSilenceLimit.count());
   int editing_ = 0;
   TAutoPlay autoPlay_;
   std::unique_ptr<TMenu> gamePopup_;

@@ -3,6 +3,8 @@
 // doubleheader popup and its keys, shared by the main window and the menu
 // rules of the model.
 
+#include "platform/help_commands.h"
+
 namespace kt {
 
 // Select.
@@ -48,8 +50,7 @@ inline constexpr int cm_Preferences = 701;
 inline constexpr int cm_PopupGame1 = 820;
 inline constexpr int cm_PopupGame2 = 821;
 // Help.
-inline constexpr int cm_HelpIndex = 900;
-inline constexpr int cm_HelpOnHelp = 901;
+// cm_HelpIndex and cm_HelpOnHelp: platform/help_commands.h.
 inline constexpr int cm_HelpGlossary = 902;
 inline constexpr int cm_HelpHowDoI = 903;
 inline constexpr int cm_HelpTopic = 910;
