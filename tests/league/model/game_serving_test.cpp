@@ -40,16 +40,10 @@ class RecordingView : public TGameServerView {
   int finals = 0;
 };
 
-class GameServingTest : public test::SampleLeagueTest {
+class GameServingTest : public test::ComputerManagedLeagueTest {
  protected:
-  // Computer managers: the games play automatically.
-  TSampleOptions Options() const override {
-    TSampleOptions options;
-    options.computerManagers = true;
-    return options;
-  }
   void SetUp() override {
-    SampleLeagueTest::SetUp();
+    ComputerManagedLeagueTest::SetUp();
     if (HasFatalFailure()) return;
     view_.org = Org();
     serving_ = std::make_unique<TGameServing>(view_);

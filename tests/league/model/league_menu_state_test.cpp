@@ -20,36 +20,23 @@
 #include "league/model/league_menu_state.h"
 #include "league/model/schedule_calendar.h"
 #include "league/model/unscheduled_games.h"
-#include "platform/fixed_dc.h"
 #include "season/boxscore_files.h"
 #include "season/game.h"
 #include "season/schedule.h"
 #include "season/schedule_game_list.h"
+#include "tests/league/model/laid_out_calendar.h"
 #include "tests/league/model/sample_league.h"
 
 namespace kt {
 namespace {
 
-class LeagueMenuStateTest : public test::SampleLeagueTest {
+class LeagueMenuStateTest : public test::ComputerManagedLeagueTest {
  protected:
-  // Every team managed by the computer: the day's games play automatically.
-  TSampleOptions Options() const override {
-    TSampleOptions options;
-    options.computerManagers = true;
-    return options;
-  }
-
   void SetUp() override {
-    SampleLeagueTest::SetUp();
+    ComputerManagedLeagueTest::SetUp();
     if (HasFatalFailure()) return;
     standings_ = TStandingsList::Init(*Org());
-    calendar_.org = Org();
-    calendar_.schedule = Org()->Schedule();
-    calendar_.standings = standings_.get();
-    calendar_.firstDay = calendar_.schedule->CurrentDay();
-    calendar_.ResetDates();
-    TFixedDC dc({1100, 2000});
-    calendar_.Layout(dc, {0, 0, 1100, 2000}, 16);
+    test::LayOutCalendar(calendar_, Org(), standings_.get());
     // The sample comes protected; the window's own organizations do not.
     Org()->ClearFlags(ofProtected);
     game_ = FirstGame();

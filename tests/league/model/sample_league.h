@@ -37,4 +37,15 @@ class SampleLeagueTest : public TempDirTest {
   std::unique_ptr<TGameListItem> first_;
 };
 
+// The sample season with every team managed by the computer: the day's
+// games play automatically.
+class ComputerManagedLeagueTest : public SampleLeagueTest {
+ protected:
+  TSampleOptions Options() const override {
+    TSampleOptions options;
+    options.computerManagers = true;
+    return options;
+  }
+};
+
 }  // namespace kt::test

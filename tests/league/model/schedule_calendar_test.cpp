@@ -18,6 +18,7 @@
 #include "season/date_time.h"
 #include "season/schedule.h"
 #include "season/schedule_game_list.h"
+#include "tests/league/model/laid_out_calendar.h"
 #include "tests/league/model/sample_league.h"
 
 namespace kt {
@@ -29,13 +30,7 @@ class ScheduleCalendarTest : public test::SampleLeagueTest {
     SampleLeagueTest::SetUp();
     if (HasFatalFailure()) return;
     standings_ = TStandingsList::Init(*Org());
-    calendar_.org = Org();
-    calendar_.schedule = Org()->Schedule();
-    calendar_.standings = standings_.get();
-    calendar_.firstDay = calendar_.schedule->CurrentDay();
-    calendar_.ResetDates();
-    TFixedDC dc({1100, 2000});
-    calendar_.Layout(dc, {0, 0, 1100, 2000}, 16);
+    test::LayOutCalendar(calendar_, Org(), standings_.get());
   }
 
   std::unique_ptr<TStandingsList> standings_;
