@@ -168,8 +168,11 @@ bool WriteFontSetting(std::string_view iniFile, const char* section, const char*
 
 TLogFont ReadFontSetting(bool forPrinter, std::string_view iniFile, const char* section,
                          const char* key) {
+  return FontOfSetting(forPrinter, GetPrivateProfileString(section, key, "", 127, iniFile));
+}
+
+TLogFont FontOfSetting(bool forPrinter, std::string_view text) {
   TLogFont lf = forPrinter ? DefaultPrintFont() : DefaultScreenFont();
-  std::string text = GetPrivateProfileString(section, key, "", 127, iniFile);
   if (text.empty()) return lf;
   {
     std::unique_ptr<TDC> dc = FontDevice(forPrinter);

@@ -88,6 +88,8 @@ bool WriteFontSetting(std::string_view iniFile, const char* section, const char*
 // realised font when a device is available.
 TLogFont ReadFontSetting(bool forPrinter, std::string_view iniFile, const char* section,
                          const char* key);
+// The same for a setting text already read.
+TLogFont FontOfSetting(bool forPrinter, std::string_view text);
 
 // The one-line description of a font shown in preference dialogs
 // ("Arial Bold Italic 10p"), at most 100 characters; without a device to

@@ -17,19 +17,12 @@
 #include "season/player_status_file.h"
 #include "tests/framework/framework_test_util.h"
 #include "tests/league/league_org_fixture.h"
+#include "tests/league/model/pitcher_status_rec.h"
 
 namespace kt {
 namespace {
 
-TPlayerStatusRec PitcherRec(std::uint8_t kind) {
-  TPlayerStatusRec r;
-  r.player = 7;
-  r.kind = kind;
-  r.role = prStarter;
-  r.maxReadiness = 35;
-  r.lastReadiness = 30;
-  return r;
-}
+using test::PitcherRec;
 
 class PlayerStatusDialogTest : public test::LeagueOrgTest {
  protected:

@@ -8,19 +8,12 @@
 #include "league/model/player_status_edit.h"
 #include "season/condition_model.h"
 #include "season/player_status_rec.h"
+#include "tests/league/model/pitcher_status_rec.h"
 
 namespace kt {
 namespace {
 
-TPlayerStatusRec PitcherRec(std::uint8_t kind) {
-  TPlayerStatusRec r;
-  r.player = 7;
-  r.kind = kind;
-  r.role = prStarter;
-  r.maxReadiness = 35;
-  r.lastReadiness = 30;
-  return r;
-}
+using test::PitcherRec;
 
 struct EditCase {
   const char* name;
